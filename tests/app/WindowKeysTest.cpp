@@ -1,0 +1,466 @@
+// The main window's commands where the user reaches for them: every menu item, tool-bar button
+// and popup item as the window lays them out, each key sent as a user would to the focused
+// control in every place that matters (the caption list, the entry editor, the sync and shift
+// fields, the advanced-mode editor, the movie window), the colouriser the window sets up, the
+// movie window's title and input-method text on the list. The movie window is the real one, on
+// libmpv without picture or sound.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CaptionList.h"
+#include "app/FindForm.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MovieForm.h"
+#include "app/PadLink.h"
+#include "controls/NvOS8PushButton.h"
+#include "document/QzText.h"
+#include "controls/TransBtn.h"
+#include "editor/model/QzSmiSyntax.h"
+#include "editor/widget/QzPad.h"
+#include "platform/core/Cp949.h"
+#include "platform/core/FileUtils.h"
+#include "platform/gui/MenuKeys.h"
+#include "platform/gui/QtText.h"
+#include "platform/gui/Screens.h"
+#include "platform/gui/Services.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/FakeMainView.h"
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A menu's items as "path/caption<TAB>key", hidden ones marked, submenus walked in place.
+void ListItems(const QList<QAction*>& items, const QString& path, std::vector<std::string>& out) {
+    for (QAction* a : items) {
+        if (a->isSeparator()) continue;
+        const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (QMenu* sub = a->menu()) {
+            ListItems(sub->actions(), path + caption + QLatin1Char('/'), out);
+            continue;
+        }
+        QString row = path + caption;
+        if (!a->shortcut().isEmpty()) row += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);
+        if (!a->isVisible()) row += QStringLiteral(" [hidden]");
+        out.push_back(row.toStdString());
+    }
+}
+
+std::vector<std::string> Items(QWidget* menu) {
+    std::vector<std::string> out;
+    ListItems(menu->actions(), QString(), out);
+    return out;
+}
+
+// Where a key is sent. Each place is a control that has the focus while the user types there.
+enum TPlace { InList, InEntry, InSyncField, InShiftField, InMemo, InMovie, PlaceCount };
+const char* const kPlaceNames[PlaceCount] = {"list", "entry editor", "sync field", "shift field", "memo", "movie"};
+constexpr unsigned kEverywhere = (1u << PlaceCount) - 1;
+constexpr unsigned kInPads = (1u << InEntry) | (1u << InMemo);
+
+struct TKeyRow {
+    const char* Key;
+    const char* Item;  // the item whose command the key runs
+    unsigned Places;   // where it runs; elsewhere the key is left to the control
+};
+
+// Every key of the main menu, the list's popup, the editors' popup and the movie's popup.
+const TKeyRow kKeys[] = {
+    {"Ctrl+N", "mnuNew", kEverywhere},          {"Ctrl+O", "mnuOpen", kEverywhere},
+    {"Ctrl+M", "mnuOpenMovie", kEverywhere},    {"Ctrl+R", "mnuReload", kEverywhere},
+    {"Ctrl+S", "mnuSave", kEverywhere},         {"Ctrl+Shift+S", "mnuSaveAs", kEverywhere},
+    {"Alt+X", "mnuExit", kEverywhere},          {"F9", "mnuSort", kEverywhere},
+    {"Ctrl+Left", "mnuSyncMoveLeft", kEverywhere}, {"Ctrl+Right", "mnuSyncMoveRight", kEverywhere},
+    {"Ctrl+I", "mnuInsert", kEverywhere},       {"Ctrl+T", "mnuStripTag", kEverywhere},
+    {"F8", "mnuDelete", kEverywhere},           {"Ctrl+F", "mnuFind", kEverywhere},
+    {"F3", "mnuFindNext", kEverywhere},         {"Alt+I", "mnuCapInfo", kEverywhere},
+    {"Alt+1", "mnuSize1", kEverywhere},         {"Alt+2", "mnuSize0", kEverywhere},
+    {"Alt+3", "mnuSize2", kEverywhere},         {"Alt+4", "mnuSize3", kEverywhere},
+    {"F12", "mnuAdvanceMode", kEverywhere},     {"Alt+F1", "mnuAbout", kEverywhere},
+    {"Alt+U", "mnuAutoUpdate", kEverywhere},    {"F1", "mnuHelp", kEverywhere},
+    {"Shift+F1", "mnuMorvane", kEverywhere},    {"Shift+F2", "mnuUpdateInfo", kEverywhere},
+    {"Ctrl+Z", "mnuMemoUndo", kInPads},         {"Ctrl+X", "mnuMemoCut", kInPads},
+    {"Ctrl+C", "mnuMemoCopy", kInPads},         {"Ctrl+V", "mnuMemoPaste", kInPads},
+    {"Ctrl+A", "mnuMemoSelectAll", kInPads},    {"F4", "mnuMemoSpec", kInPads},
+    {"Alt+J", "mnuMemoJpMenu", kInPads},
+};
+
+const char* const kBody = "<SYNC START=1000><P CLASS=KALO_KRCC>\r\none\r\n";
+
+class WindowKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareMovieTests();
+        SetScreenProvider(std::make_shared<TFixedScreenProvider>(std::vector<TRect>{Rect(0, 0, 1280, 1024)}));
+        services = std::make_shared<TRecordingServices>();
+        previous = InstallServices(services);
+        dir = MakeTempDir();
+        IsClosing = 0;
+        form = std::make_unique<TMainForm>(dir);
+        movie = std::make_unique<TMovieForm>(form.get(), form->Controller(), [] { return IsClosing != 0; });
+        form->SetMovieForm(movie.get());
+        form->show();
+        movie->SetShown(true);
+        // A modal dialog that a command opens is cancelled as soon as it runs.
+        watchdog.setInterval(5);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* dialog = dynamic_cast<TForm*>(QApplication::activeModalWidget())) dialog->SetModalResult(mrCancel);
+        });
+        watchdog.start();
+    }
+
+    void TearDown() override {
+        watchdog.stop();
+        form->SetMovieForm(nullptr);
+        movie.reset();
+        form.reset();
+        MovieForm = nullptr;
+        InstallServices(previous);
+        SetScreenProvider(nullptr);
+    }
+
+    // Sends a key press and its release to `w`, which gets the focus first.
+    static void Press(QWidget* w, const QKeySequence& key, const QString& text = QString()) {
+        w->setFocus();
+        const QKeyCombination k = key[0];
+        QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers(), text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers(), text);
+        QApplication::sendEvent(w, &release);
+    }
+
+    QWidget* Place(TPlace p) {
+        switch (p) {
+        case InList: return form->ListView;
+        case InEntry: return TPadLink::Widget(form->CaptionEdit);
+        case InSyncField: return form->EditSync;
+        case InShiftField: return form->EditTime;
+        case InMemo: return TPadLink::Widget(form->CaptionMemo);
+        default: return movie->EditCurSync();
+        }
+    }
+
+    // An unnamed, modified document with three captions, the second one chosen.
+    void MakeDocument() {
+        for (int sync : {5000, 6000, 7000}) {
+            form->EditSync->setText(QString::number(sync));
+            TPadLink::SetText(form->CaptionEdit, "<b>cap</b> " + std::to_string(sync));
+            form->AddButton->Click();
+        }
+        form->Controller().SelectRow(2);
+    }
+
+    std::shared_ptr<TRecordingServices> services;
+    std::shared_ptr<TPlatformServices> previous;
+    std::string dir;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TMovieForm> movie;
+    QTimer watchdog;
+};
+
+TEST_F(WindowKeysTest, MenusPopupsAndToolBarHoldEveryItem) {
+    const std::vector<std::string> mainMenu = {
+        "파일(&F)/새 자막(&N)\tCtrl+N",
+        "파일(&F)/자막 열기(&O)\tCtrl+O",
+        "파일(&F)/동영상 열기(&M)\tCtrl+M",
+        "파일(&F)/자막 다시 읽기(&R)\tCtrl+R",
+        "파일(&F)/저장하기(&S)\tCtrl+S",
+        "파일(&F)/새이름으로 저장(&A)\tCtrl+Shift+S",
+        "파일(&F)/모두 닫기(&C)",
+        "파일(&F)/동영상 닫기",
+        "파일(&F)/종료(&X)\tAlt+X",
+        "편집(&E)/싱크순 정렬\tF9 [hidden]",
+        "편집(&E)/싱크 당기기\tCtrl+Left",
+        "편집(&E)/싱크 밀기\tCtrl+Right",
+        "편집(&E)/자막 끼워넣기(&I)\tCtrl+I",
+        "편집(&E)/태그제거(&T)\tCtrl+T",
+        "편집(&E)/선택된 대사 삭제(&D)\tF8",
+        "편집(&E)/검색(&F)\tCtrl+F",
+        "편집(&E)/계속 검색(&N)\tF3",
+        "편집(&E)/자막 정보(&I)\tAlt+I",
+        "특수기능(&P)/미리보기창 위치(&P)/사용안함",
+        "특수기능(&P)/미리보기창 위치(&P)/편집기 왼쪽",
+        "특수기능(&P)/미리보기창 위치(&P)/편집기 오른쪽",
+        "특수기능(&P)/미리보기창 위치(&P)/편집기 위",
+        "특수기능(&P)/미리보기창 위치(&P)/편집기 아래",
+        "특수기능(&P)/미리보기창 위치(&P)/모니터 상단 왼쪽구석",
+        "특수기능(&P)/미리보기창 위치(&P)/모니터 상단 오른쪽 구석",
+        "특수기능(&P)/미리보기창 위치(&P)/모니터 하단 왼쪽구석",
+        "특수기능(&P)/미리보기창 위치(&P)/모니터 하단 오른쪽 구석",
+        "특수기능(&P)/최상단 윈도우 설정/미리보기창 우선",
+        "특수기능(&P)/최상단 윈도우 설정/자막편집창 우선",
+        "특수기능(&P)/최상단 윈도우 설정/사용안함",
+        "특수기능(&P)/확대/축소/50%\tAlt+1",
+        "특수기능(&P)/확대/축소/100%\tAlt+2",
+        "특수기능(&P)/확대/축소/200%\tAlt+3",
+        "특수기능(&P)/확대/축소/Free Size\tAlt+4",
+        "특수기능(&P)/워드랩/사용안함",
+        "특수기능(&P)/워드랩/현재창기준",
+        "특수기능(&P)/워드랩/컬럼선기준",
+        "특수기능(&P)/확장편집 모드\tF12 [hidden]",
+        "특수기능(&P)/옵션(&O)",
+        "도움말(&H)/모르반 정보(&A)\tAlt+F1",
+        "도움말(&H)/자동 업데이트(&U)\tAlt+U",
+        "도움말(&H)/모르반 홈페이지",
+        "도움말(&H)/모르반 도움말(&H)\tF1",
+        "도움말(&H)/모르반이란?\tShift+F1",
+        "도움말(&H)/업데이트 내용\tShift+F2",
+    };
+    EXPECT_EQ(Items(form->MainMenu), mainMenu);
+    EXPECT_FALSE(form->mnuWordWrap->menuAction()->isVisible()) << "the word wrap belongs to the advanced mode";
+    EXPECT_EQ(Items(form->PopupMenuList),
+              (std::vector<std::string>{"싱크순 정렬\tF9", "싱크 당기기", "싱크 밀기", "문서 끼워넣기(&I)\tCtrl+I",
+                                        "태그제거(&T)", "선택된 자막 삭제(&D)\tF8", "검색(&F)", "계속 검색(&N)\tF3",
+                                        "자막 정보(&I)\tAlt+I", "옵션(&O)"}));
+    EXPECT_EQ(Items(form->PopupMenuMemo),
+              (std::vector<std::string>{"취소(&U)\tCtrl+Z", "잘라내기(&X)\tCtrl+X", "복사(&C)\tCtrl+C",
+                                        "붙여넣기(&P)\tCtrl+V", "삭제(&D) [hidden]", "전체선택(&A)\tCtrl+A",
+                                        "특수문자(&S)\tF4", "일어변환(&J)\tAlt+J"}));
+    // The hidden delete item shows "Del" without taking the key from the editor.
+    EXPECT_TRUE(form->Action("mnuMemoDelete")->text().endsWith(QStringLiteral("\tDel")));
+    std::vector<std::string> spec = Items(form->PopupMenuSpec);
+    EXPECT_EQ(spec.size(), 9u + 3u + 4u);
+    EXPECT_EQ(spec.back(), "확대/축소/Free Size\tAlt+4");
+    EXPECT_EQ(PopupMenuOf(TPadLink::Widget(form->CaptionEdit)), form->PopupMenuMemo);
+    EXPECT_EQ(PopupMenuOf(TPadLink::Widget(form->CaptionMemo)), form->PopupMenuMemo);
+    EXPECT_EQ(PopupMenuOf(form->ListView), form->PopupMenuList);
+    EXPECT_EQ(PopupMenuOf(movie.get()), form->PopupMenuSpec);
+
+    // The tool bar, left to right; a button with a menu twin runs the twin.
+    std::map<std::string, int> runs;
+    for (const char* name : {"mnuSave", "mnuReload", "mnuOption", "mnuStripTag", "mnuFind", "mnuCapInfo", "mnuSort",
+                             "mnuAdvanceMode"})
+        QObject::connect(form->Action(name), &QAction::triggered, [&runs, name] { ++runs[name]; });
+    struct TButtonRow { const char* Caption; const char* Item; bool Visible; };
+    const TButtonRow buttons[] = {{"자막/동영상 열기", nullptr, true}, {"자막 저장하기", "mnuSave", true},
+                                  {"자막 다시 읽기", "mnuReload", true}, {"환경 설정", "mnuOption", true},
+                                  {"태그 제거", "mnuStripTag", true}, {"찾기", "mnuFind", true},
+                                  {"동영상창 보기/숨기기", nullptr, true}, {"자막 정보", "mnuCapInfo", true},
+                                  {"싱크순 정렬", "mnuSort", false}, {"확장편집", "mnuAdvanceMode", false}};
+    std::vector<TTransparentButton*> bar;
+    for (QWidget* w : form->findChild<QWidget*>(QStringLiteral("ToolBar"))->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TTransparentButton*>(w)) bar.push_back(b);
+    ASSERT_EQ(bar.size(), std::size(buttons));
+    for (size_t i = 0; i < bar.size(); ++i) {
+        EXPECT_EQ(bar[i]->Caption(), Cp949(buttons[i].Caption)) << i;
+        EXPECT_EQ(bar[i]->Visible(), buttons[i].Visible) << buttons[i].Caption;
+        if (!buttons[i].Item) continue;
+        bar[i]->Click();
+        EXPECT_EQ(runs[buttons[i].Item], 1) << buttons[i].Caption;
+    }
+}
+
+// Each key in each place runs its item's command, or leaves the key to the control there.
+TEST_F(WindowKeysTest, EveryKeyRunsItsCommandFromEveryPlace) {
+    MakeDocument();
+    std::map<std::string, int> runs;
+    for (const TKeyRow& row : kKeys) {
+        const std::string item = row.Item;
+        ASSERT_NE(form->Action(item), nullptr) << item;
+        QObject::connect(form->Action(item), &QAction::triggered, [&runs, item] { ++runs[item]; });
+    }
+    services->Clipboard = "clip";
+    std::string memoBody;
+    for (int p = 0; p < PlaceCount; ++p) {
+        const auto place = static_cast<TPlace>(p);
+        if (place == InMemo) {
+            form->Controller().ToggleAdvancedMode();
+            ASSERT_TRUE(form->Controller().AdvancedMode());
+            memoBody = TPadLink::Text(form->CaptionMemo);
+        }
+        for (const TKeyRow& row : kKeys) {
+            SCOPED_TRACE(std::string(row.Key) + " in the " + kPlaceNames[p]);
+            // The pad items are enabled: a selection, unsaved changes, text on the clipboard.
+            if (place == InEntry || place == InMemo) {
+                TQzPad* pad = place == InEntry ? form->CaptionEdit : form->CaptionMemo;
+                TPadLink::SetText(pad, place == InEntry ? std::string("abc def") : memoBody);
+                TPadLink::SelectAll(pad);
+                TPadLink::SetModified(pad, true);
+            }
+            // Every question is answered with cancel, so that nothing is closed or deleted.
+            services->MessageAnswers.assign(4, IDCANCEL);
+            const bool advanced = form->Controller().AdvancedMode();
+            const int before = runs[row.Item];
+            Press(Place(place), QKeySequence(QString::fromLatin1(row.Key)));
+            EXPECT_EQ(runs[row.Item] - before, (row.Places >> p) & 1u ? 1 : 0);
+            EXPECT_FALSE(QApplication::activeModalWidget());
+            if (form->Controller().AdvancedMode() != advanced) form->Controller().ToggleAdvancedMode();
+            ASSERT_EQ(form->Controller().AdvancedMode(), advanced);
+            ASSERT_TRUE(form->isVisible());
+        }
+    }
+    services->MessageAnswers.clear();
+}
+
+TEST_F(WindowKeysTest, ListCommandKeysActFromTheEditorsAndOtherKeysReachThem) {
+    MakeDocument();
+    QWidget* entry = TPadLink::Widget(form->CaptionEdit);
+    form->EditTime->setText("100");
+
+    // Ctrl+T strips the tags of the list, Ctrl+Left and Ctrl+Right shift the syncs, from the
+    // entry editor and the sync field alike.
+    Press(entry, QKeySequence(QStringLiteral("Ctrl+T")));
+    EXPECT_EQ(QStringToCp949(form->ListModel->index(1, 1).data().toString()), "cap 5000");
+    Press(entry, QKeySequence(QStringLiteral("Ctrl+Right")));
+    EXPECT_EQ(form->ListModel->index(1, 0).data().toString(), QStringLiteral("     5100"));
+    Press(form->EditSync, QKeySequence(QStringLiteral("Ctrl+Left")));
+    Press(form->EditTime, QKeySequence(QStringLiteral("Ctrl+Left")));
+    EXPECT_EQ(form->ListModel->index(1, 0).data().toString(), QStringLiteral("     4900"));
+    // The window has no default button: Return stays the shift field's own (a shift to the left).
+    Press(form->EditTime, QKeySequence(Qt::Key_Return), QStringLiteral("\r"));
+    EXPECT_EQ(form->ListModel->index(1, 0).data().toString(), QStringLiteral("     4800"));
+
+    // Keys that no menu takes reach the control: typing, Return and Shift+Return in the editor,
+    // Ctrl+Home, a digit in the sync field, Ctrl+C there copies (the editors' item does not run).
+    TPadLink::SetText(form->CaptionEdit, "");
+    Press(entry, QKeySequence(Qt::Key_X), QStringLiteral("x"));
+    Press(entry, QKeySequence(Qt::Key_Return), QStringLiteral("\r"));
+    Press(entry, QKeySequence(Qt::Key_Y), QStringLiteral("y"));
+    Press(entry, QKeySequence(Qt::SHIFT | Qt::Key_Return), QStringLiteral("\r"));
+    Press(entry, QKeySequence(Qt::CTRL | Qt::Key_Home));
+    Press(entry, QKeySequence(Qt::Key_Z), QStringLiteral("z"));
+    EXPECT_EQ(TPadLink::Text(form->CaptionEdit), "zx\ny\n");
+    form->EditSync->setText("12");
+    form->EditSync->end(false);
+    Press(form->EditSync, QKeySequence(Qt::Key_3), QStringLiteral("3"));
+    EXPECT_EQ(form->EditSync->text(), QStringLiteral("123"));
+    int copied = 0;
+    QObject::connect(form->Action("mnuMemoCopy"), &QAction::triggered, [&] { ++copied; });
+    form->EditSync->selectAll();
+    Press(form->EditSync, QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(services->Clipboard, "");
+}
+
+// The bar of the advanced-mode page and the editors' popup act on the editor that is shown.
+TEST_F(WindowKeysTest, MemoPageCommandsActOnTheMemo) {
+    MakeDocument();
+    TPadLink::SetText(form->CaptionEdit, "entry");
+    form->Controller().ToggleAdvancedMode();
+    ASSERT_TRUE(form->Controller().AdvancedMode());
+    EXPECT_EQ(ActivePad, form->CaptionMemo);
+    const std::string body = TPadLink::Text(form->CaptionMemo);
+    TPadLink::SelectAll(form->CaptionMemo);
+    Press(TPadLink::Widget(form->CaptionMemo), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(services->Clipboard, ReplaceAll(body, "\n", "\r\n"));
+    // "잘라내기" on the page's bar cuts the memo's selection; "취소" brings it back.
+    std::vector<TTransparentButton*> bar;
+    for (QWidget* w : form->PageControl->widget(1)->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<TTransparentButton*>(w)) bar.push_back(b);
+    ASSERT_EQ(bar.size(), 4u);
+    EXPECT_EQ(bar[0]->Caption(), Cp949("잘라내기"));
+    EXPECT_EQ(bar[3]->Caption(), Cp949("취소"));
+    TPadLink::SelectAll(form->CaptionMemo);
+    bar[0]->Click();
+    EXPECT_EQ(TPadLink::Text(form->CaptionMemo), "");
+    bar[3]->Click();
+    EXPECT_EQ(TPadLink::Text(form->CaptionMemo), body);
+    EXPECT_EQ(TPadLink::Text(form->CaptionEdit), "entry");
+    form->Controller().ToggleAdvancedMode();
+    EXPECT_EQ(ActivePad, form->CaptionEdit);
+}
+
+TEST_F(WindowKeysTest, SizeKeysWorkInTheMovieWindow) {
+    // Alt+2 (100%) and Alt+3 (200%) size the window from the default picture size, while the
+    // movie window has the focus.
+    Press(movie->EditCurSync(), QKeySequence(QStringLiteral("Alt+3")));
+    EXPECT_TRUE(form->Action("mnuSize2")->isChecked());
+    EXPECT_EQ(form->Controller().UserInfo.DisplaySize, 2);
+    const int wide = movie->Width();
+    Press(movie.get(), QKeySequence(QStringLiteral("Alt+2")));
+    EXPECT_EQ(form->Controller().UserInfo.DisplaySize, 0);
+    EXPECT_LT(movie->Width(), wide);
+}
+
+TEST_F(WindowKeysTest, ColouriserIsSetUpAsTheWindowLaysItOut) {
+    auto* s = dynamic_cast<TQzSmiSyntax*>(form->CaptionEdit->Syntax());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(form->CaptionMemo->Syntax(), s);
+    EXPECT_TRUE(form->CaptionEdit->Options().Contains(qzoHighlightSyntax));
+    EXPECT_TRUE(form->CaptionMemo->Options().Contains(qzoHighlightSyntax));
+    EXPECT_FALSE(s->CaseSensitive);
+    EXPECT_TRUE(s->ForceUpperCase);
+    EXPECT_EQ(s->LineComment1, "//");
+    EXPECT_EQ(s->BlockCommentStart1, "<!--");
+    EXPECT_EQ(s->BlockCommentEnd1, "-->");
+    EXPECT_EQ(s->BlockCommentStart2 + s->BlockCommentEnd2, "''");
+    EXPECT_EQ(s->BlockCommentStart3 + s->BlockCommentEnd3, "\"\"");
+    EXPECT_EQ(s->Delimiter(), "<>= /\t '\"&");
+    const std::vector<std::pair<TColor, TColor>> colours = {
+        {s->CommentColor, clGray},      {s->StringColor, clSilver},    {s->NumberColor, clLime},
+        {s->KeywordColor1, clYellow},   {s->KeywordColor2, clAqua},    {s->KeywordColor3, clFuchsia},
+        {s->KeywordColor4, 0x34DC4E},   {s->KeywordColor5, 0x80FF80},  {s->KeywordColor6, clLime},
+        {s->OperatorColor, clNone},     {s->TagNameColor, clYellow},   {s->TagKeyColor, clFuchsia},
+        {s->TagValueColor, clSilver},   {s->TagAndColor, clLime}};
+    for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i].first, colours[i].second) << i;
+    EXPECT_EQ(s->Keyword(6).Strings, (std::vector<std::string>{"&amp;", "&gt;", "&lt;", "&nbsp;", "&quot;"}));
+
+    // A SYNC line: the time in lime (not purple), the tag in yellow, START upper-cased in fuchsia.
+    int state = 0;
+    s->Parse("<SYNC Start=1000>", state);
+    std::vector<std::pair<std::string, TColor>> items;
+    for (const TQzSyntaxItem& item : s->ParsedItems()) items.emplace_back(item.Text, item.Color);
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, TColor>>{{"<", clYellow}, {"SYNC", clYellow}, {" ", clNone},
+                                                                   {"START", clFuchsia}, {"=", clNone},
+                                                                   {"1000", clLime}, {">", clYellow}}));
+    // "-" is no delimiter here, so "-->" after a word does not end the comment.
+    s->Parse("<!-- a", state);
+    EXPECT_EQ(state, 1);
+    s->Parse("b-->", state);
+    EXPECT_EQ(state, 1);
+}
+
+TEST_F(WindowKeysTest, MovieTitleShowsAKoreanFileNameAsWritten) {
+    const std::string clip = dir + "한글 영화 é.mp4";
+    if (!MakeTestClip(clip, 1)) GTEST_SKIP() << "ffmpeg cannot write the test clip";
+    services->FileAnswers.push_back(clip);
+    form->Action("mnuOpenMovie")->trigger();
+    EXPECT_EQ(movie->windowTitle(), U("한글 영화 é.mp4 - Preview"));
+    EXPECT_EQ(movie->LabelCaption()->text(), U("한글 영화 é.mp4 - Preview"));
+}
+
+// A click on a row while a syllable is composing in the editor: the input method commits the
+// syllable late, to the list, which must not search for it.
+TEST_F(WindowKeysTest, LateInputMethodCommitOnTheListSelectsNothing) {
+    for (const char* text : {"가 first", "나 second", "다 third"}) {
+        form->EditSync->setText(QString::number(1000 * (form->ListModel->rowCount())));
+        TPadLink::SetText(form->CaptionEdit, Cp949(text));
+        form->AddButton->Click();
+    }
+    QWidget* vp = form->ListView->viewport();
+    const QPoint at = form->ListView->visualRect(form->ListModel->index(1, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(vp, &release);
+    ASSERT_EQ(form->ListView->SelectedRow(), 1);
+    EXPECT_FALSE(form->ListView->testAttribute(Qt::WA_InputMethodEnabled));
+    for (const char* late : {"다", "나다"}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(U(late));
+        QApplication::sendEvent(form->ListView, &commit);
+        EXPECT_EQ(form->ListView->SelectedRow(), 1);
+        EXPECT_EQ(TPadLink::Text(form->CaptionEdit), Cp949("가 first"));
+    }
+}
+
+}  // namespace
