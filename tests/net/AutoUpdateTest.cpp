@@ -206,6 +206,19 @@ TEST_F(AutoUpdateTest, FailuresAreShownAndTheProgramStaysOpen) {
     EXPECT_EQ(host.log[host.log.size() - 2], "message:" + Cp949("업데이트 프로그램을 실행할 수 없습니다."));
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close"), 0);
     EXPECT_TRUE(FileExists(dir.Path() + "Morvane.tmp"));
+
+    // Only a regular file this user may run is kept. A refused Keep forgets what was kept before,
+    // so that nothing is started at the end, which counts as success; a kept program that is gone
+    // by then fails to start.
+    const std::string program = dir.Path() + "Morvane.tmp";
+    ASSERT_TRUE(host.atEnd.Keep(program, {}));
+    EXPECT_FALSE(host.atEnd.Keep(dir.Path(), {}));
+    EXPECT_FALSE(host.atEnd.Kept());
+    EXPECT_TRUE(host.atEnd.Start());
+    ASSERT_TRUE(host.atEnd.Keep(program, {}));
+    ASSERT_TRUE(DeleteFile(program));
+    EXPECT_FALSE(host.atEnd.Start());
+    EXPECT_FALSE(host.atEnd.Kept());
 }
 
 TEST(AutoUpdateDefaults, TheUpdateServerIsAnHttpsAddress) {

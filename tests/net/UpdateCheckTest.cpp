@@ -17,6 +17,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -80,6 +82,14 @@ bool FailSystemCall(long call, int fd) {
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// How writes to the file at gCutPath are cut by the write below: not at all, every other one
+// interrupted by a signal before it writes anything (EINTR), or each one writing only half of
+// what it was given (at least one byte), as a signal or a filling disk may make them.
+enum class WriteCut { None, Interrupted, Short };
+std::atomic<WriteCut> gWriteCut{WriteCut::None};
+std::string gCutPath;              // set only while gWriteCut is None
+std::atomic<unsigned> gCutCalls{0};   // writes to that file seen while a cut was set
+
 class UpdateCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,6 +109,20 @@ protected:
 };
 
 }  // namespace
+
+// This program's write stands in for the C library's (the download code is linked into the
+// program, so its writes reach this one first) and calls the kernel directly, cut as gWriteCut
+// says when it writes to the file at gCutPath.
+extern "C" ssize_t write(int fd, const void* buf, size_t count) {
+    const WriteCut cut = gWriteCut.load();
+    struct stat target, written;
+    if (cut != WriteCut::None && count > 0 && fstat(fd, &written) == 0 && stat(gCutPath.c_str(), &target) == 0 &&
+        written.st_dev == target.st_dev && written.st_ino == target.st_ino) {
+        if (cut == WriteCut::Interrupted && gCutCalls++ % 2 == 0) return errno = EINTR, -1;
+        if (cut == WriteCut::Short) ++gCutCalls, count = (count + 1) / 2;
+    }
+    return syscall(SYS_write, fd, buf, count);
+}
 
 TEST_F(UpdateCheckTest, ANewerVersionFiresOnUpdateWithTheFilledMessage) {
     Serve("Morvane=Morvane 1.23\r\n"
@@ -181,10 +205,10 @@ TEST_F(UpdateCheckTest, FailuresOfTheCheckAreReported) {
 }
 
 TEST_F(UpdateCheckTest, AValidDownloadIsKeptWithTheProgramsPermissionBits) {
-    const std::string image = ElfImage(4096);
+    // A real program: varied bytes in several blocks, each put through the row's cut of the writes.
+    const std::string& image = RealProgram();
     server.Route("/down?file=Morvane", {200, image, {}, -1});
     const std::string target = dir.Path() + "Morvane.tmp";
-    ASSERT_TRUE(WriteFileAtomic(target, "an older attempt"));
     int tagDuringTransfer = -1;
     mode_t modeDuringTransfer = 0;   // no other user may read or write the file while it arrives
     check.OnWork = [&](THttpClient&, TWorkMode, int64_t) {
@@ -192,20 +216,41 @@ TEST_F(UpdateCheckTest, AValidDownloadIsKeptWithTheProgramsPermissionBits) {
         struct stat st;
         if (stat(target.c_str(), &st) == 0) modeDuringTransfer = st.st_mode & 07777;
     };
-
-    EXPECT_TRUE(check.UpdateFile(target, 1));
-    EXPECT_TRUE(rec.log.empty());
-    EXPECT_EQ(tagDuringTransfer, 1);
-    EXPECT_EQ(modeDuringTransfer, 0600u);
-    EXPECT_EQ(check.Tag, 0);
-    std::string bytes;
-    ASSERT_TRUE(ReadFileBytes(target, bytes));
-    EXPECT_TRUE(bytes == image);
-    struct stat self, got;
-    ASSERT_EQ(stat("/proc/self/exe", &self), 0);
-    ASSERT_EQ(stat(target.c_str(), &got), 0);
-    EXPECT_EQ(got.st_mode & 0777, self.st_mode & 0777);
-    EXPECT_NE(got.st_mode & S_IXUSR, 0u);
+    // A cut write goes on where it stopped: no byte lost, none written twice.
+    const struct {
+        const char* what;
+        WriteCut cut;
+    } cases[] = {
+        {"written whole", WriteCut::None},
+        {"writes interrupted by a signal", WriteCut::Interrupted},
+        {"short writes", WriteCut::Short},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileAtomic(target, "an older attempt"));
+        tagDuringTransfer = -1;
+        modeDuringTransfer = 0;
+        gCutPath = target;
+        gCutCalls = 0;
+        gWriteCut = c.cut;
+        const bool downloaded = check.UpdateFile(target, 1);
+        gWriteCut = WriteCut::None;
+        EXPECT_TRUE(downloaded) << c.what;
+        if (c.cut != WriteCut::None) {
+            EXPECT_GT(gCutCalls.load(), 2u) << c.what;   // the cut met the download's writes
+        }
+        EXPECT_TRUE(rec.log.empty()) << c.what;
+        EXPECT_EQ(tagDuringTransfer, 1) << c.what;
+        EXPECT_EQ(modeDuringTransfer, 0600u) << c.what;
+        EXPECT_EQ(check.Tag, 0) << c.what;
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(target, bytes)) << c.what;
+        EXPECT_TRUE(bytes == image) << c.what;
+        struct stat self, got;
+        ASSERT_EQ(stat("/proc/self/exe", &self), 0);
+        ASSERT_EQ(stat(target.c_str(), &got), 0);
+        EXPECT_EQ(got.st_mode & 0777, self.st_mode & 0777) << c.what;
+        EXPECT_NE(got.st_mode & S_IXUSR, 0u) << c.what;
+    }
 }
 
 TEST_F(UpdateCheckTest, ADownloadThatIsNoProgramForThisMachineIsDeleted) {
@@ -262,6 +307,11 @@ TEST_F(UpdateCheckTest, ADownloadThatIsNoProgramForThisMachineIsDeleted) {
          false},
         {"object file", ElfImage(1000), type(ET_REL), false},
         {"core file", ElfImage(1000), type(ET_CORE), false},
+        // Neither is a program, whatever marks of one its headers carry.
+        {"object file with the PIE flag", ElfImage(1000), dynamic(ET_REL, {{DT_FLAGS_1, DF_1_PIE}, {DT_NULL, 0}}),
+         false},
+        {"core file naming an interpreter", ElfImage(1000), [&](std::string& s) { pie(980)(s), type(ET_CORE)(s); },
+         false},
         {"shared library", ElfImage(1000), type(ET_DYN), false},
         {"position-independent program", ElfImage(1000), pie(980), true},
         {"interpreter outside", ElfImage(1000), pie(990), false},
@@ -489,12 +539,12 @@ TEST_F(UpdateCheckTest, ALinkAtTheDownloadsNameIsNeverWrittenThrough) {
     // The download goes into a folder of its own, which a row makes read-only; an ordinary user
     // must reach it.
     const std::string folder = dir.Path() + "app/", target = folder + "Morvane.tmp";
-    const std::string victim = dir.Path() + "victim", planted = dir.Path() + "planted";
+    const std::string victim = dir.Path() + "victim", planted = dir.Path() + "planted", moved = dir.Path() + "moved";
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     enum When { Before, InPlaceOfTheDownload, NotRemovable };
     enum Left { Download, Nothing, TheLink, AFolder };
-    enum Kind { Link, HardLink, Fifo, Folder };
+    enum Kind { Link, HardLink, Fifo, Folder, LinkToTheDownload };
     struct Case {
         const char* what;
         When when;
@@ -513,6 +563,8 @@ TEST_F(UpdateCheckTest, ALinkAtTheDownloadsNameIsNeverWrittenThrough) {
         {"a folder put in the download's place before its mode is set", InPlaceOfTheDownload, AFolder, Folder},
         {"a FIFO put at the name between the checks", InPlaceOfTheDownload, Nothing, Fifo, 1},
         {"a program linked at the name between the checks", InPlaceOfTheDownload, Nothing, HardLink, 1},
+        // The download moved away and a link to it put at its name: the name holds no program file.
+        {"a link to the moved download put in its place", InPlaceOfTheDownload, Nothing, LinkToTheDownload},
     };
     // The link's target: a program file that anyone may write.
     const std::string victimBytes = ElfImage(1000);
@@ -528,6 +580,8 @@ TEST_F(UpdateCheckTest, ALinkAtTheDownloadsNameIsNeverWrittenThrough) {
             case HardLink: return link(victim.c_str(), at.c_str());
             case Fifo: return mkfifo(at.c_str(), 0666);
             case Folder: return mkdir(at.c_str(), 0777);
+            case LinkToTheDownload:
+                return rename(target.c_str(), moved.c_str()) == 0 ? symlink(moved.c_str(), at.c_str()) : -1;
             }
             return -1;
         };
