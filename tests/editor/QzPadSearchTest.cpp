@@ -264,8 +264,9 @@ TEST(QzPadSearch, ReplaceAllInAColumnBlock) {
         EXPECT_EQ(trail.Lines(), found ? Lines({ga + ga, ga + ga}) : Lines({gaga, gaga}));
         EXPECT_EQ(trail.model.SelAnchor(), found ? TPoint(2, 0) : TPoint(1, 0));
         EXPECT_EQ(trail.model.SelMovingEnd(), found ? TPoint(4, 1) : TPoint(3, 1));
-        if (found)
+        if (found) {
             EXPECT_EQ(trail.model.CaretPos(), TPoint(4, 1));
+        }
         EXPECT_EQ(trail.model.Modified(), found);
     }
     // Under word wrap the block keeps its rows of its lines when a line above gains a row; a
@@ -386,8 +387,9 @@ TEST(QzPadSearch, WordWrapFindsAndReplacesAsWithoutIt) {
     // place: forward and backward with every repetition (F3) until nothing more is found, then a
     // replace-all from the caret, in a stream selection and in a column block on one row, each
     // undone in one step. Results, texts, carets and selections are compared as places in the
-    // text's lines. The chosen cases come first, with how many matches the forward search finds;
-    // the others are drawn from their seeds.
+    // text's lines. The chosen cases come first, with how many matches a search finds forward
+    // from the start and backward from the end; the others are drawn from their seeds (printed
+    // when a case fails).
     struct Case {
         Lines text;
         int width;
@@ -507,8 +509,9 @@ TEST(QzPadSearch, WordWrapFindsAndReplacesAsWithoutIt) {
                 more = off.search.FindContinue();
                 ASSERT_EQ(state(on, on.search.FindContinue()), state(off, more)) << "F3 " << repeat + 1;
             }
-            if (c.found >= 0)
+            if (c.found >= 0) {
                 EXPECT_EQ(found, c.found) << (backward ? "backward" : "forward");
+            }
         }
         // Replace-all to the end, in a stream, in a column block on one row of the wrapped text.
         const int row = static_cast<int>(pick(static_cast<size_t>(on.model.Lines().Count())));
