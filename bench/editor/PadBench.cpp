@@ -12,7 +12,8 @@
 // that of the time; work in proportion to the rows grows as the lines do. The same three edits
 // run down the rows of one long line wrapped at width 3 (below). Block indent, unindent and
 // replace-all of a stream selection over 10,000 and 40,000 wrapped lines, and the undo of each,
-// change the rows of every line (below).
+// change the rows of every line (below). A search through 10,000 and 40,000 lines, with and
+// without word wrap, reads the whole text (below).
 
 #include "editor/model/QzPadModel.h"
 #include "editor/model/QzPadSearch.h"
@@ -299,6 +300,44 @@ BENCHMARK(BM_WrappedUnindent)->Apply(WrappedSizes);
 BENCHMARK(BM_UndoWrappedUnindent)->Apply(WrappedSizes);
 BENCHMARK(BM_WrappedReplaceAll)->Apply(WrappedSizes);
 BENCHMARK(BM_UndoWrappedReplaceAll)->Apply(WrappedSizes);
+
+// ---- a search through a wrapped text ----
+
+// range(0) caption lines of 50 bytes, without word wrap (range(1) = 0) or wrapped at ColumnCount
+// range(1), each line then three rows; the word searched for is only on the line searched last,
+// across one of its row breaks, so that every search reads the whole text: forward from the start
+// of the text (the last line) and backward from its end (the first line). The wrapped search reads
+// each line once, as the search without wrap does, so its time stays within twice that one's.
+void BM_SearchWholeText(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    const bool backward = state.range(2) != 0;
+    TQzPadModel pad;
+    pad.SetFontMetrics(8, 13);
+    pad.SetClientSize(34 + 100 * 8, 4 + 60 * 17);
+    std::vector<std::string> text(static_cast<size_t>(lines));
+    for (int i = 0; i < lines; ++i) {
+        std::string& line = text[static_cast<size_t>(i)];
+        line = "<SYNC Start=" + std::to_string(i * 1000) + "><P Class=KRCC>caption text ";
+        line.resize(50, 'x');
+    }
+    (backward ? text.front() : text.back()).replace(17, 6, "needle");
+    pad.SetLines(std::move(text));
+    if (width > 0) {
+        pad.SetColumnCount(width);
+        pad.SetWordWrap(qzwwUser);
+    }
+    TQzPadSearch search(pad);
+    const TQzFindOptions options = backward ? TQzFindOptions{qzfoEntire, qzfoBackward} : TQzFindOptions{qzfoEntire};
+    for (auto _ : state) {
+        if (!search.Find("needle", options)) state.SkipWithError("the word was not found");
+    }
+}
+BENCHMARK(BM_SearchWholeText)
+    ->Args({10000, 0, 0})->Args({40000, 0, 0})->Args({10000, 20, 0})->Args({40000, 20, 0})
+    ->Args({10000, 0, 1})->Args({40000, 0, 1})->Args({10000, 20, 1})->Args({40000, 20, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- column blocks down one long wrapped line ----
 

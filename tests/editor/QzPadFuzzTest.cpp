@@ -622,9 +622,11 @@ private:
     // gain or lose rows under word wrap. In a stream the result is compared with the logical lines
     // as plain strings: an indent puts the blanks at the start of every line from the start's to
     // the end's (the one before when the end is at column 0), an unindent takes them from there
-    // where they stand; a case-sensitive literal replace-all replaces, in each row of the range on
-    // its own, left to right, every match that neither begins nor ends inside a character, from
-    // the start's column on the first row and up to the end's column on the last.
+    // where they stand; a case-sensitive literal replace-all replaces, in each logical line of the
+    // range (its rows read as one text), left to right, every match that neither begins nor ends
+    // inside a character, from the start's place in its line and up to the end's place in its
+    // line, and leaves the caret and the selection at their offsets in their lines, moved off a
+    // trail byte (the caret cut back to its line's end where it may not pass it).
     std::string StreamRewrite()
     {
         pad_.ImeEndComposition();
@@ -658,6 +660,17 @@ private:
             expected = Replaced(s, e, selected, find, by);
             search_.ReplaceAll(find, by, {qzfoMatchCase});
             what = std::string(selected ? "replace in the stream " : "replace to the end ") + Escaped(find) + " by " + Escaped(by);
+            if (checked && expected == Logical()) {
+                const bool collapsed = points[1] == points[0] && points[2] == points[0];
+                for (size_t i = 0; i < points.size(); ++i) {
+                    const std::string& line = expected[static_cast<size_t>(points[i].Y)];
+                    points[i].X = QzAdjustEdge(line, points[i].X);
+                    if ((i == 0 || collapsed) && !pad_.HasOption(qzoScrollPastEOL))
+                        points[i].X = std::min(points[i].X, static_cast<int>(line.size()));
+                }
+                const std::vector<TPoint> now{LogicalPos(pad_.CaretPos()), LogicalPos(pad_.SelAnchor()), LogicalPos(pad_.SelMovingEnd())};
+                if (now != points) fault_ = what + " left the caret or the selection off its place in the text";
+            }
         } else {
             const bool indent = Pick(2) == 0;
             expected = Indented(s, e, indent, points);
@@ -743,15 +756,16 @@ private:
 
     Text Replaced(TPoint s, TPoint e, bool selected, const std::string& find, const std::string& by) const
     {
-        return JoinedRows([&](int y) {
-            std::string row = pad_.Lines().Get(y);
-            if (y < s.Y || (selected && y > e.Y)) return row;
-            const std::string line = pad_.ExpandedLine(y);
+        Text out = Logical();
+        const TPoint from = LogicalPos(s);
+        const TPoint to = LogicalPos(e);
+        for (int k = from.Y; k < static_cast<int>(out.size()) && (!selected || k <= to.Y); ++k) {
+            std::string& line = out[static_cast<size_t>(k)];
             const size_t n = find.size();
-            const size_t limit = selected && y == e.Y ? std::min(static_cast<size_t>(e.X), line.size()) : line.size();
+            const size_t limit = selected && k == to.Y ? std::min(static_cast<size_t>(to.X), line.size()) : line.size();
             std::string done;
             size_t copied = 0;
-            for (size_t p = y == s.Y ? static_cast<size_t>(s.X) : 0; p + n <= limit;) {
+            for (size_t p = k == from.Y ? static_cast<size_t>(from.X) : 0; p + n <= limit;) {
                 if (line.compare(p, n, find) == 0 && !QzIsTrailAt(line, static_cast<int>(p)) &&
                     !QzIsTrailAt(line, static_cast<int>(p + n))) {
                     done += line.substr(copied, p - copied) + by;
@@ -761,8 +775,9 @@ private:
                     ++p;
                 }
             }
-            return copied > 0 ? done + line.substr(copied) : row;
-        });
+            if (copied > 0) line = done + line.substr(copied);
+        }
+        return out;
     }
 
     // Setting and finding bookmarks, by their keys (the caret line) and by their operations.
