@@ -318,7 +318,12 @@ TEST_F(MediaPlayerTest, AHandlerMayDeleteThePlayer) {
     } else {
       const QString platform = QGuiApplication::platformName();
       const bool openGL = platform != "offscreen" && platform != "minimal" && OpenGLAvailable();
+      // Where no window can show, the choice waits for the first movie only when asked to.
+      const QByteArray vo = qgetenv("MORVANE_MPV_VO");
+      qputenv("MORVANE_MPV_VO", "auto");
       player = new TMSMediaPlayer(nullptr, output);
+      if (vo.isNull()) qunsetenv("MORVANE_MPV_VO");
+      else qputenv("MORVANE_MPV_VO", vo);
       player->resize(320, 240);
       player->show();
       player->Open(clip_);
