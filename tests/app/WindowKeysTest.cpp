@@ -175,7 +175,10 @@ protected:
             }
             // Typed into the name box, and Return.
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) return;
+            if (!name) {
+                files->reject();
+                return;
+            }
             name->setText(PathToQString(answer));
             Press(name, QKeySequence(Qt::Key_Return), QStringLiteral("\r"));
         });
