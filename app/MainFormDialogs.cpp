@@ -21,17 +21,6 @@
 
 namespace {
 
-// Shows a dialog made on DialogParent modally (through its own ShowModal), in front of that
-// window. The desktop keeps a window that stays on top (the find dialog; either window while the
-// preview settings keep it on top) above every other, a dialog of its own included: over such a
-// window the dialog stays on top too.
-template <class TDialog>
-int ShowInFront(TDialog& dlg) {
-    const QWidget* parent = dlg.parentWidget();
-    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) dlg.SetFormStyle(fsStayOnTop);
-    return dlg.ShowModal();
-}
-
 // The find dialog's view of the main window.
 class TMainFindHost : public IFindHost {
 public:
@@ -51,7 +40,7 @@ public:
         // F4 in the find dialog's word box: in front of the find dialog.
         TSpecForm dlg(target ? target->window() : MessageParent());
         dlg.SetTarget(target);
-        ShowInFront(dlg);
+        dlg.ShowModal();
     }
 
 private:
@@ -63,25 +52,25 @@ private:
 
 void TMainForm::mnuOptionClick() {
     TOptionForm dlg(DialogParent(), controller_->UserInfo, PopupMenuMemo);
-    ShowInFront(dlg);
+    dlg.ShowModal();
 }
 
 void TMainForm::mnuCapInfoClick() {
     TCapInfoForm dlg(DialogParent(), controller_->CurrentCaption, controller_->UserInfo, controller_->Rows().Count(),
                      PopupMenuMemo);
-    ShowInFront(dlg);
+    dlg.ShowModal();
 }
 
 void TMainForm::mnuAboutClick() {
     TAboutForm dlg(DialogParent(), appDir_);
-    ShowInFront(dlg);
+    dlg.ShowModal();
 }
 
 void TMainForm::mnuMemoSpecClick() {
     if (!::ActivePad) return;
     TSpecForm dlg(DialogParent());
     dlg.SetTarget(::ActivePad);
-    ShowInFront(dlg);
+    dlg.ShowModal();
 }
 
 void TMainForm::mnuMemoJpMenuClick() {
@@ -90,7 +79,7 @@ void TMainForm::mnuMemoJpMenuClick() {
     std::string selection = TPadLink::SelText(pad);
     if (selection.empty()) return;
     TJpMenuForm dlg(DialogParent(), JpConvertMode);
-    if (ShowInFront(dlg) != mrOk) return;
+    if (dlg.ShowModal() != mrOk) return;
     JpConvertMode = dlg.Mode();
     TPadLink::SetSelText(pad, JpConvertText(selection, JpConvertMode));
 }
@@ -98,7 +87,7 @@ void TMainForm::mnuMemoJpMenuClick() {
 int TMainForm::AskInsertMode() {
     if (InsertModeChooser) return InsertModeChooser();
     TCapInsForm dlg(DialogParent());
-    return ShowInFront(dlg) == mrOk ? dlg.InsertType() : -1;
+    return dlg.ShowModal() == mrOk ? dlg.InsertType() : -1;
 }
 
 QWidget* TMainForm::DialogParent() {

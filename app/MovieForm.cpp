@@ -322,10 +322,15 @@ void TMovieForm::SetTopWindow(int tag, QWidget* mainWindow) {
         w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
         if (visible) w->show();
     };
+    // A shown window whose stacking changes is shown again; that is no new showing, which would
+    // apply the stored settings, the stacking not yet stored among them, over this choice.
+    const bool applying = applyingSettings_;
+    applyingSettings_ = true;
     setTop(this, false);
     setTop(mainWindow, false);
     if (tag == 1) setTop(this, true);
     if (tag == 2) setTop(mainWindow, true);
+    applyingSettings_ = applying;
     controller_.UserInfo.TopWindow = tag;
 }
 

@@ -5,6 +5,7 @@
 #include "editor/widget/QzPad.h"
 #include "editor/widget/QzPadGraphics.h"
 #include "editor/widget/fPreview.h"
+#include "platform/gui/ModalStacking.h"
 #include "platform/gui/QtText.h"
 
 #include <QDate>
@@ -225,6 +226,7 @@ void TQzPadPrint::Preview()
     {
         TfrmPreview form(pad_.window());
         form.SetSource(this, SheetCount(), 1);
+        StandModalInFront(form);
         if (ExecPreview)
             ExecPreview(form);
         else

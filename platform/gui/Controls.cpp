@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/gui/EventGuard.h"
+#include "platform/gui/ModalStacking.h"
 #include "platform/gui/QtText.h"
 #include "platform/gui/Services.h"
 
@@ -749,6 +750,7 @@ int TForm::ShowModal()
 {
     modalResult_ = mrNone;
     modal_ = true;
+    const bool raised = StandModalInFront(*this);
     setWindowModality(Qt::ApplicationModal);
     SetVisible(true);
     QEventLoop loop;
@@ -766,6 +768,8 @@ int TForm::ShowModal()
     setWindowModality(Qt::NonModal);
     if (isVisible())
         SetVisible(false);
+    if (raised)
+        TakeBackFront(*this);
     return modalResult_ == mrNone ? mrCancel : modalResult_;
 }
 

@@ -253,7 +253,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void TextChanged() override;   // the caption is the window title
 
-    // Shows the window modally; returns its ModalResult (mrCancel when closed otherwise).
+    // Shows the window modally, in front of the program's windows that stay on top while it is
+    // shown (ModalStacking.h); returns its ModalResult (mrCancel when closed otherwise).
     int ShowModal();
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int r);

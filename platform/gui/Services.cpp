@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/ModalStacking.h"
 #include "platform/gui/QtText.h"
 
 namespace {
@@ -112,13 +113,7 @@ int TQtServices::MessageBox(QWidget* parent, const std::string& text, const std:
                             unsigned flags)
 {
     QMessageBox box(parent);
-    // A window of the program that stays on top (the find dialog, a topmost movie or main
-    // window) would cover a box given another window; the box then stays on top as well.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
-            break;
-        }
+    StandModalInFront(box);
     box.setWindowTitle(Cp949ToQString(caption));
     box.setText(Cp949ToQString(text));
     switch (flags & 0xF0) {
@@ -171,6 +166,7 @@ bool TQtServices::FileDialog(QWidget* parent, TFileDialogRequest& req)
         dlg.setDefaultSuffix(PathToQString(req.DefaultExt));
     if (!req.FileName.empty())
         dlg.selectFile(PathToQString(req.FileName));
+    StandModalInFront(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     req.Files.clear();
@@ -192,6 +188,7 @@ bool TQtServices::PrintDialog(QWidget* parent, TPrintRangeRequest& req)
     dlg.setFromTo(req.FromPage, req.ToPage);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, req.AllowPageRange);
+    StandModalInFront(dlg);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     req.Selection = dlg.printRange() == QAbstractPrintDialog::Selection;

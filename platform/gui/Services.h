@@ -67,7 +67,8 @@ public:
                            const std::string& dir = std::string()) = 0;
 };
 
-// Qt dialogs, QClipboard and QDesktopServices / QProcess.
+// Qt dialogs, QClipboard and QDesktopServices / QProcess. Boxes and dialogs stand above the
+// window given them, and in front of the program's windows that stay on top (ModalStacking.h).
 class TQtServices : public TPlatformServices {
 public:
     int MessageBox(QWidget* parent, const std::string& text, const std::string& caption,

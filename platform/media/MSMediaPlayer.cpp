@@ -55,6 +55,7 @@ TMediaOutput ChooseOutput(TMediaOutput wanted) {
     if (std::strcmp(env, "null") == 0) return TMediaOutput::Null;
     if (std::strcmp(env, "sw") == 0) return TMediaOutput::Software;
     if (std::strcmp(env, "gl") == 0 || std::strcmp(env, "gpu") == 0) return TMediaOutput::OpenGL;
+    if (std::strcmp(env, "auto") == 0) return TMediaOutput::Auto;
   }
   const QString platform = QGuiApplication::platformName();
   if (platform == "offscreen" || platform == "minimal") return TMediaOutput::Software;

@@ -20,7 +20,9 @@ enum TMPOpenState {
 // How the player shows the picture.
 enum class TMediaOutput {
   Auto,      // MORVANE_MPV_VO decides ("null", "sw", "gl"); otherwise OpenGL when the display offers
-             // it, the software renderer when not (tried when the first movie opens)
+             // it, the software renderer when not (tried when the first movie opens). Where no
+             // window can show (offscreen, minimal) the software renderer from the start, unless
+             // MORVANE_MPV_VO is "auto", which keeps the choice for the first movie there too.
   Null,      // no picture and no sound (vo=null, ao=null): tests and headless runs
              // (with the other outputs, MORVANE_MPV_AO names the sound output, e.g. "null")
   OpenGL,    // libmpv's OpenGL renderer into a QOpenGLWidget (falls back to Software on failure)

@@ -410,17 +410,25 @@ TEST_F(MovieWindow, PlaceAndStackingSettingsAreStored) {
     form->SetPreviewPosition(9);
     EXPECT_EQ(main.UserInfo.PreviewPosition, 0);
 
+    // Hidden, then shown: showing the window again for its new stacking keeps the choice.
     TForm other;
-    form->SetTopWindow(1, &other);
-    EXPECT_EQ(form->FormStyle(), fsStayOnTop);
-    EXPECT_EQ(other.FormStyle(), fsNormal);
-    form->SetTopWindow(2, &other);
-    EXPECT_EQ(form->FormStyle(), fsNormal);
-    EXPECT_EQ(other.FormStyle(), fsStayOnTop);
-    form->SetTopWindow(0, &other);
-    EXPECT_EQ(form->FormStyle(), fsNormal);
-    EXPECT_EQ(other.FormStyle(), fsNormal);
-    EXPECT_EQ(main.UserInfo.TopWindow, 0);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        form->setVisible(shown);
+        other.setVisible(shown);
+        form->SetTopWindow(1, &other);
+        EXPECT_EQ(form->FormStyle(), fsStayOnTop);
+        EXPECT_EQ(other.FormStyle(), fsNormal);
+        EXPECT_EQ(main.UserInfo.TopWindow, 1);
+        form->SetTopWindow(2, &other);
+        EXPECT_EQ(form->FormStyle(), fsNormal);
+        EXPECT_EQ(other.FormStyle(), fsStayOnTop);
+        form->SetTopWindow(0, &other);
+        EXPECT_EQ(form->FormStyle(), fsNormal);
+        EXPECT_EQ(other.FormStyle(), fsNormal);
+        EXPECT_EQ(main.UserInfo.TopWindow, 0);
+        EXPECT_EQ(form->isVisible(), shown);
+    }
 }
 
 TEST_F(MovieWindow, DroppedFilesOpenTheFirstAsAMovie) {

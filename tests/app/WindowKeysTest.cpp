@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -115,12 +118,21 @@ const TKeyRow kKeys[] = {
 
 const char* const kBody = "<SYNC START=1000><P CLASS=KALO_KRCC>\r\none\r\n";
 
+// The recording services, except that file dialogs are Qt's own: each is recorded, then put up
+// for the watchdog to see as the user would and to answer from FileAnswers.
+struct TShownFileDialogs : TRecordingServices {
+    bool FileDialog(QWidget* parent, TFileDialogRequest& req) override {
+        FileDialogs.push_back({req, parent});
+        return TQtServices().FileDialog(parent, req);
+    }
+};
+
 class WindowKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PrepareMovieTests();
         SetScreenProvider(std::make_shared<TFixedScreenProvider>(std::vector<TRect>{Rect(0, 0, 1280, 1024)}));
-        services = std::make_shared<TRecordingServices>();
+        services = std::make_shared<TShownFileDialogs>();
         previous = InstallServices(services);
         dir = MakeTempDir();
         IsClosing = 0;
@@ -129,14 +141,46 @@ protected:
         form->SetMovieForm(movie.get());
         form->show();
         movie->SetShown(true);
-        // A modal dialog that a command opens is noted and cancelled as soon as it runs.
+        // A modal dialog that a command opens is noted and cancelled as soon as it runs; a file
+        // dialog is answered with the next of FileAnswers (none or an empty one cancels it).
         watchdog.setInterval(5);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            if (auto* dialog = dynamic_cast<TForm*>(QApplication::activeModalWidget())) {
-                modals.push_back({dialog->windowTitle().toStdString(), dialog->parentWidget(),
-                                  dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
-                dialog->SetModalResult(mrCancel);
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = dynamic_cast<TForm*>(modal);
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (!dialog && !files) return;
+            // The platform hands the keyboard to a window shown a moment later.
+            const QWidget* focus = QApplication::focusWidget();
+            const bool keys = QApplication::activeWindow() == modal && focus && focus->window() == modal;
+            if (modal != waited) {
+                waited = modal;
+                waiting.start();
             }
+            if (!keys && waiting.elapsed() < 3000) return;
+            modals.push_back({modal->windowTitle().toStdString(), modal->parentWidget(),
+                              modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                              keys});
+            if (dialog) {
+                dialog->SetModalResult(mrCancel);
+                return;
+            }
+            std::string answer;
+            if (!services->FileAnswers.empty()) {
+                answer = services->FileAnswers.front();
+                services->FileAnswers.pop_front();
+            }
+            if (answer.empty()) {
+                files->reject();
+                return;
+            }
+            // Typed into the name box, and Return.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                files->reject();
+                return;
+            }
+            name->setText(PathToQString(answer));
+            Press(name, QKeySequence(Qt::Key_Return), QStringLiteral("\r"));
         });
         watchdog.start();
     }
@@ -188,11 +232,15 @@ protected:
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TMovieForm> movie;
     QTimer watchdog;
-    // The modal dialogs the watchdog cancelled: title, parent, whether they stayed on top.
+    QPointer<QWidget> waited;  // the modal dialog the watchdog waits on to take the keyboard
+    QElapsedTimer waiting;
+    // The modal dialogs the watchdog answered: title, parent, whether they stayed on top and
+    // whether they had the keyboard (the active window, the focus inside).
     struct TModal {
         std::string Title;
         QWidget* Parent;
         bool OnTop;
+        bool Keys;
     };
     std::vector<TModal> modals;
 };
@@ -634,19 +682,26 @@ TEST_F(WindowKeysTest, MovieTitleNamesTheOpenMovie) {
     }
 }
 
-// A box, file dialog or modal dialog raised while a window other than the main window is active
-// stands above that window and takes the keys there: the find dialog's not-found message from its
-// word box, the update command, the open, insert and save-as dialogs, the special characters
-// dialog (F4 in the word box), the caption information and about dialogs and the insert dialog
-// reached from the find dialog, which stay on top as it does, the open dialog and save question of
-// a movie open started in the movie window. From the main window (F3 with the find dialog up) it
-// stands above the main window.
+// A box, file dialog or modal dialog raised while the find dialog is up stands above the window
+// that was active and takes the keys there: the find dialog's not-found message from its word box,
+// the update command, the open, insert and save-as dialogs, the special characters dialog (F4 in
+// the word box), the caption information and about dialogs and the insert dialog reached from the
+// find dialog, the open dialog and save question of a movie open started in the movie window; from
+// the main window the not-found message (F3), the open dialogs of Ctrl+O, Ctrl+M and Ctrl+I and
+// the insert dialog after Ctrl+I's file, the caption information, about and options dialogs and,
+// from the entry editor, the special characters and kana dialogs. The window manager keeps the find
+// dialog, and the movie or the main window while "최상단 윈도우 설정" keeps it on top, above every
+// window that does not stay on top: every dialog stays on top as well while it is shown, and
+// those windows still stay on top after it closes.
 TEST_F(WindowKeysTest, MessagesStandAboveTheActiveWindow) {
     MakeDocument();
+    WriteFile(dir + "b.smi", "<SAMI><BODY><SYNC Start=9000><P>ins</BODY></SAMI>");
+    WriteFile(dir + "b.mp4", "not a movie");
     Press(form->ListView, QKeySequence(QStringLiteral("Ctrl+F")));
     TFindForm* find = form->FindDialog();
     ASSERT_NE(find, nullptr);
     find->EditWord->SetText("nowhere");
+    QWidget* entry = TPadLink::Widget(form->CaptionEdit);
     const std::string notFound = Cp949("검색된 단어가 없습니다.");
     struct TRow {
         const char* Name;
@@ -656,46 +711,88 @@ TEST_F(WindowKeysTest, MessagesStandAboveTheActiveWindow) {
         const char* Chosen;  // what the file dialog answers ("" cancels it); null: no dialog
         std::string Text;    // the box raised; empty: none
         const char* Dialog = nullptr;  // the title of the modal dialog opened; null: none
+        const char* Menu = nullptr;    // a main menu clicked open first, which then takes the key
     };
     const std::string saveQuestion = Cp949("편집중인 자막파일이 있습니다.\n저장하겠습니까?");
     const TRow rows[] = {
         {"Return in the find dialog", find, find->EditWord, "Return", nullptr, notFound},
         {"F3 in the main window", form.get(), form->ListView, "F3", nullptr, notFound},
         {"Alt+U in the find dialog", find, find->EditWord, "Alt+U", nullptr, Cp949("업데이트 프로그램이 존재하지 않습니다.")},
-        {"Ctrl+M in the movie window", movie.get(), movie->EditCurSync(), "Ctrl+M", "none.mp4", saveQuestion},
-        {"Ctrl+O in the find dialog", find, find->EditWord, "Ctrl+O", "none.smi", saveQuestion},
-        {"Ctrl+I in the find dialog", find, find->EditWord, "Ctrl+I", "none.smi", "", "자막 삽입"},
+        {"Ctrl+M in the movie window", movie.get(), movie->EditCurSync(), "Ctrl+M", "b.mp4", saveQuestion},
+        {"Ctrl+O in the find dialog", find, find->EditWord, "Ctrl+O", "b.smi", saveQuestion},
+        {"Ctrl+I in the find dialog", find, find->EditWord, "Ctrl+I", "b.smi", "", "자막 삽입"},
         {"Ctrl+Shift+S in the find dialog", find, find->EditWord, "Ctrl+Shift+S", "", ""},
         {"Ctrl+O in the main window", form.get(), form->EditSync, "Ctrl+O", "", ""},
         {"F4 in the find dialog", find, find->EditWord, "F4", nullptr, "", "특수/그림 문자"},
         {"Alt+I in the find dialog", find, find->EditWord, "Alt+I", nullptr, "", "자막 정보"},
         {"Alt+F1 in the find dialog", find, find->EditWord, "Alt+F1", nullptr, "", "모르반 정보"},
+        {"Ctrl+M in the main window", form.get(), form->ListView, "Ctrl+M", "", ""},
+        {"Ctrl+I in the main window", form.get(), form->ListView, "Ctrl+I", "b.smi", "", "자막 삽입"},
+        {"Alt+I in the main window", form.get(), form->ListView, "Alt+I", nullptr, "", "자막 정보"},
+        {"Alt+F1 in the main window", form.get(), form->ListView, "Alt+F1", nullptr, "", "모르반 정보"},
+        {"특수기능 > 옵션 in the main window", form.get(), nullptr, "O", nullptr, "", "환경설정", "특수기능(&P)"},
+        {"F4 in the entry editor", form.get(), entry, "F4", nullptr, "", "특수/그림 문자"},
+        {"Alt+J in the entry editor", form.get(), entry, "Alt+J", nullptr, "", "일어 변환"},
     };
-    for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Name);
-        row.Window->activateWindow();
-        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == row.Window; }));
-        if (row.Chosen) services->FileAnswers.push_back(*row.Chosen ? dir + row.Chosen : std::string());
-        services->MessageAnswers.assign(1, IDCANCEL);
-        const size_t before = services->Messages.size();
-        const size_t dialogs = services->FileDialogs.size();
-        modals.clear();
-        Press(row.Target, QKeySequence(QString::fromLatin1(row.Key)), row.Key[0] == 'R' ? QStringLiteral("\r") : QString());
-        ASSERT_EQ(services->FileDialogs.size(), dialogs + (row.Chosen ? 1 : 0));
-        if (row.Chosen) {
-            EXPECT_EQ(services->FileDialogs.back().Parent, row.Window);
+    const char* const kept[] = {"nothing", "the movie window", "the main window"};
+    for (const int top : {0, 1, 2}) {
+        form->Action("mnuTop" + std::to_string(top))->trigger();
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(std::string(row.Name) + ", " + kept[top] + " kept on top");
+            row.Window->activateWindow();
+            ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == row.Window; }));
+            TPadLink::SelectAll(form->CaptionEdit);  // the kana dialog converts a selection
+            if (row.Chosen) services->FileAnswers.push_back(*row.Chosen ? dir + row.Chosen : std::string());
+            services->MessageAnswers.assign(1, IDCANCEL);
+            const size_t before = services->Messages.size();
+            const size_t dialogs = services->FileDialogs.size();
+            modals.clear();
+            QWidget* target = row.Target;
+            if (row.Menu) {
+                const auto titles = form->MainMenu->actions();
+                const auto title = std::find_if(titles.begin(), titles.end(),
+                                                [&](QAction* a) { return a->text() == U(row.Menu); });
+                ASSERT_NE(title, titles.end());
+                const QPoint at = form->MainMenu->actionGeometry(*title).center();
+                QMouseEvent click(QEvent::MouseButtonPress, at, form->MainMenu->mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(form->MainMenu, &click);
+                target = QApplication::activePopupWidget();
+                ASSERT_NE(target, nullptr);
+            }
+            const QString key = QString::fromLatin1(row.Key);
+            Press(target, QKeySequence(key),
+                  key == QLatin1String("Return") ? QStringLiteral("\r") : key.size() == 1 ? key.toLower() : QString());
+            ASSERT_EQ(services->FileDialogs.size(), dialogs + (row.Chosen ? 1 : 0));
+            if (row.Chosen) {
+                EXPECT_EQ(services->FileDialogs.back().Parent, row.Window);
+            }
+            // The file dialog, then the dialog: each given the active window, on top while shown,
+            // with the keyboard.
+            ASSERT_EQ(modals.size(), (row.Chosen ? 1u : 0u) + (row.Dialog ? 1u : 0u));
+            for (const TModal& modal : modals) {
+                SCOPED_TRACE(modal.Title);
+                EXPECT_EQ(modal.Parent, row.Window);
+                EXPECT_TRUE(modal.OnTop);
+                EXPECT_TRUE(modal.Keys);
+            }
+            if (row.Dialog) {
+                EXPECT_EQ(modals.back().Title, row.Dialog);
+            }
+            EXPECT_FALSE(QApplication::activeModalWidget());
+            EXPECT_TRUE(find->isVisible());
+            EXPECT_TRUE(find->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_EQ(movie->windowFlags().testFlag(Qt::WindowStaysOnTopHint), top == 1);
+            EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), top == 2);
+            ASSERT_EQ(services->Messages.size(), before + (row.Text.empty() ? 0 : 1));
+            if (row.Text.empty()) continue;
+            EXPECT_EQ(services->Messages.back().Text, row.Text);
+            // A question after a file was chosen goes to the main window: the dialog closed
+            // leaves no window active until the desktop gives the keyboard back.
+            EXPECT_EQ(services->Messages.back().Parent, row.Chosen && *row.Chosen ? form.get() : row.Window);
         }
-        ASSERT_EQ(modals.size(), row.Dialog ? 1u : 0u);
-        if (row.Dialog) {
-            EXPECT_EQ(modals.back().Title, row.Dialog);
-            EXPECT_EQ(modals.back().Parent, row.Window);
-            EXPECT_TRUE(modals.back().OnTop);
-        }
-        ASSERT_EQ(services->Messages.size(), before + (row.Text.empty() ? 0 : 1));
-        if (row.Text.empty()) continue;
-        EXPECT_EQ(services->Messages.back().Text, row.Text);
-        EXPECT_EQ(services->Messages.back().Parent, row.Window);
     }
+    form->Action("mnuTop0")->trigger();
     EXPECT_TRUE(form->Controller().IsModified());
 }
 

@@ -1,4 +1,5 @@
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -76,6 +77,25 @@ TEST_F(FileDragTest, DropsDeliverEveryFileInOrderAndReplaceTheLastDrop)
     EXPECT_EQ(drag->FileCount(), 1);
     EXPECT_EQ(drag->Files()[0].size(), static_cast<size_t>(longName.size()));
 
+    // Over a field of the window (a line edit takes drags of its own) the drag's moves are the
+    // window's too, and so is the drop, at the field's place in the window.
+    auto* field = new QLineEdit(&form);
+    field->setGeometry(20, 30, 80, 20);
+    std::unique_ptr<QMimeData> onField(FilesData({"/tmp/f.smi"}));
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, onField.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(2, 3), Qt::CopyAction, onField.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(2, 3), Qt::CopyAction, onField.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(drops, 3);
+    EXPECT_EQ(drag->Files()[0], "/tmp/f.smi");
+    EXPECT_EQ(drag->DropPoint(), Point(22, 33));
+    EXPECT_TRUE(field->text().isEmpty());
+
     // Other events still reach the window's own handlers.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -102,6 +122,11 @@ TEST_F(FileDragTest, DisabledDropsAndDragsWithoutFilesAreRefused)
     web->setUrls({QUrl("http://example.invalid/a.smi")});
     std::unique_ptr<QMimeData> ownedWeb(web);
     EXPECT_FALSE(DragAndDrop(&form, web, QPoint(1, 1)));
+    // Files dropped over another window of the program (a dialog the window owns) are not this
+    // window's.
+    TForm dialog(&form);
+    dialog.setAcceptDrops(true);
+    EXPECT_FALSE(DragAndDrop(&dialog, files.get(), QPoint(1, 1)));
     EXPECT_EQ(drops, 0);
     EXPECT_EQ(drag.FileCount(), 0);
 }

@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
+#include <string>
 
 #include "ButtonTestSupport.h"
 #include "controls/NvOS8PushButton.h"
+#include "platform/core/Cp949.h"
 
 namespace {
 
@@ -65,6 +67,22 @@ TEST_F(NvOS8PushButtonTest, RaisedFace)
     EXPECT_EQ(At(10, 8), 0xDDDDDDu);  // face s[13]
     EXPECT_EQ(At(0, 0), kHost);       // outside the face the parent shows
     EXPECT_EQ(At(1, 12), kHost);      // no ring on a button that is not Default
+    // The bevel stays whole across the caption's box, in the button's own font and in the
+    // windows' plain 12-pixel one: the caption is drawn on a clear brush.
+    for (const bool windowsFont : {false, true}) {
+        if (windowsFont) {
+            btn->Font()->SetName(Cp949("굴림"));
+            btn->Font()->SetHeight(-12);
+            btn->Font()->SetStyle(TFontStyles());
+        }
+        for (int x = 12; x <= 52; ++x) {
+            SCOPED_TRACE(std::to_string(x) + (windowsFont ? " in the windows' font" : ""));
+            EXPECT_EQ(At(x, 4), 0xDDDDDDu);   // c1
+            EXPECT_EQ(At(x, 5), 0xFFFFFFu);   // c2
+            EXPECT_EQ(At(x, 20), 0xAAAAAAu);  // c3
+            EXPECT_EQ(At(x, 21), 0x777777u);  // c4
+        }
+    }
 }
 
 TEST_F(NvOS8PushButtonTest, HeldFaceTurnsInward)

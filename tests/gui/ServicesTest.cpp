@@ -10,10 +10,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -107,7 +110,7 @@ TEST(UiThread, WorkPostedFromAnotherThreadRunsOnTheUiThread)
     EXPECT_TRUE(ranOnUi);
 }
 
-TEST(Services, QtMessageBoxShowsKoreanButtonsAndMapsTheAnswer)
+TEST(Services, QtMessageBoxShowsKoreanButtonsAndDialogsStandInFront)
 {
     TQtServices qt;
     QStringList captions;
@@ -125,26 +128,61 @@ TEST(Services, QtMessageBoxShowsKoreanButtonsAndMapsTheAnswer)
     EXPECT_TRUE(captions.contains(QString::fromUtf8("예")));
     EXPECT_TRUE(captions.contains(QString::fromUtf8("취소")));
 
-    // The box stands above the window it is given, and stays on top while another window of the
-    // program does (which would cover it otherwise).
+    // The box, the file and print dialogs and a form shown modally stand above the window they
+    // are given, and stay on top while another window of the program does (which would cover them
+    // otherwise); a form stays where it was placed and takes its own style back once it is hidden.
     QWidget parent;
     parent.show();
     QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-    for (const bool topmost : {false, true}) {
-        onTop.setVisible(topmost);
-        QWidget* boxParent = nullptr;
-        bool boxOnTop = !topmost;
-        QTimer::singleShot(50, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxParent = box->parentWidget();
-                boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        EXPECT_EQ(qt.MessageBox(&parent, "text", "caption", MB_OK), IDOK);
-        EXPECT_EQ(boxParent, &parent);
-        EXPECT_EQ(boxOnTop, topmost);
-    }
+    TForm form(&parent);
+    form.SetBounds(123, 45, 200, 100);
+    struct TRow {
+        const char* Name;
+        std::function<void()> Show;  // shows the window modally over `parent`
+        bool Placed = false;         // shown at (123, 45)
+    };
+    const TRow rows[] = {
+        {"message box", [&] { EXPECT_EQ(qt.MessageBox(&parent, "text", "caption", MB_OK), IDOK); }},
+        {"file dialog",
+         [&] {
+             TFileDialogRequest req;
+             EXPECT_FALSE(qt.FileDialog(&parent, req));
+         }},
+        {"print dialog",
+         [&] {
+             TPrintRangeRequest req;
+             EXPECT_FALSE(qt.PrintDialog(&parent, req));
+         }},
+        {"form", [&] { EXPECT_EQ(form.ShowModal(), mrCancel); }, true},
+    };
+    for (const TRow& row : rows)
+        for (const bool topmost : {false, true}) {
+            SCOPED_TRACE(std::string(row.Name) + (topmost ? " beside a window on top" : ""));
+            onTop.setVisible(topmost);
+            QWidget* shownParent = nullptr;
+            bool shownOnTop = !topmost;
+            QPoint shownAt;
+            QTimer::singleShot(50, [&]() {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    shownAt = modal->pos();
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    shownParent = dialog->parentWidget();
+                    shownOnTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                    dialog->reject();
+                } else if (auto* modal = dynamic_cast<TForm*>(QApplication::activeModalWidget())) {
+                    shownParent = modal->parentWidget();
+                    shownOnTop = modal->FormStyle() == fsStayOnTop;
+                    modal->SetModalResult(mrCancel);
+                }
+            });
+            row.Show();
+            EXPECT_EQ(shownParent, &parent);
+            EXPECT_EQ(shownOnTop, topmost);
+            if (row.Placed)
+                EXPECT_EQ(shownAt, QPoint(123, 45));
+            EXPECT_EQ(form.FormStyle(), fsNormal);
+            EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        }
 }
 
 TEST(Screens, TheHourglassCoversEveryWindowUntilReset)

@@ -300,9 +300,11 @@ TEST_F(MediaPlayerTest, PauseOrStopWhileOpeningIsKept) {
 }
 
 TEST_F(MediaPlayerTest, AHandlerMayDeleteThePlayer) {
-  // The player without a picture, and one shown that chose OpenGL for its first movie and renders
-  // it: its view's render context is freed once, while the view still exists, and the view it
-  // replaced goes too (the sanitizer build checks both).
+  // The player without a picture, and an automatic one shown that chose its output for its first
+  // movie and renders it: OpenGL where a window can show it (its view's render context is freed
+  // once, while the view still exists), software elsewhere. Either way the view it started with was
+  // replaced; that view and the layout's item that held it go too (the sanitizer build checks all
+  // of it, leaks included).
   std::string skipped;
   for (const TMediaOutput output : {TMediaOutput::Null, TMediaOutput::Auto}) {
     SCOPED_TRACE(static_cast<int>(output));
@@ -315,11 +317,13 @@ TEST_F(MediaPlayerTest, AHandlerMayDeleteThePlayer) {
       recorder_.reset();
     } else {
       const QString platform = QGuiApplication::platformName();
-      if (platform == "offscreen" || platform == "minimal" || !OpenGLAvailable()) {
-        skipped = "the OpenGL row: no OpenGL widget can be shown on this display (" + platform.toStdString() + ")";
-        continue;
-      }
+      const bool openGL = platform != "offscreen" && platform != "minimal" && OpenGLAvailable();
+      // Where no window can show, the choice waits for the first movie only when asked to.
+      const QByteArray vo = qgetenv("MORVANE_MPV_VO");
+      qputenv("MORVANE_MPV_VO", "auto");
       player = new TMSMediaPlayer(nullptr, output);
+      if (vo.isNull()) qunsetenv("MORVANE_MPV_VO");
+      else qputenv("MORVANE_MPV_VO", vo);
       player->resize(320, 240);
       player->show();
       player->Open(clip_);
@@ -328,13 +332,17 @@ TEST_F(MediaPlayerTest, AHandlerMayDeleteThePlayer) {
         return view && view->Ready();
       };
       ASSERT_TRUE(WaitFor([&] { return rendering() || player->Output() == TMediaOutput::Software; }));
-      if (!rendering()) {
+      if (!openGL) {
+        EXPECT_EQ(player->Output(), TMediaOutput::Software);
+      } else if (!rendering()) {
         skipped = "the OpenGL row: libmpv renders nothing through this display's OpenGL";
         delete player;
         continue;
       }
+      ASSERT_TRUE(WaitFor([&] { return player->PlayState() == mpPlaying; }));
       // Deleted below when it plays again.
       player->Pause();
+      ASSERT_TRUE(WaitFor([&] { return player->PlayState() == mpPaused; }));
     }
     bool deleted = false;
     player->OnPlayStateChange = [&](TMSMediaPlayer* sender, int, int newState) {
