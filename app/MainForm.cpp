@@ -368,7 +368,7 @@ void TMainForm::BuildMemoPage(QWidget* page) {
 
 int TMainForm::Ask(const std::string& text, TMsgButtons buttons) {
     unsigned flags = (buttons == mbYesNoCancel ? MB_YESNOCANCEL : MB_OKCANCEL) | MB_ICONQUESTION;
-    int answer = Services().MessageBox(MessageParent(), text, Cp949("메시지"), flags);
+    int answer = Services().MessageBox(DialogParent(), text, Cp949("메시지"), flags);
     switch (answer) {
     case IDOK: return mrOk;
     case IDYES: return mrYes;
@@ -377,10 +377,14 @@ int TMainForm::Ask(const std::string& text, TMsgButtons buttons) {
     }
 }
 
-void TMainForm::ShowMessage(const std::string& text) { ::ShowMessage(text); }
+void TMainForm::ShowMessage(const std::string& text) {
+    Services().MessageBox(DialogParent(), text, Application()->Title, MB_OK);
+}
 
-// The file dialogs stand above the active window, as the message boxes do: opened by a key in the
-// find dialog, which stays on top, a dialog given the main window would open behind it.
+// The boxes and file dialogs of a command stand above the window it was started in, as its dialogs
+// do (DialogParent): opened by a key in the find dialog, a dialog given the main window would open
+// behind it; and a file dialog that has just closed leaves no window active until the desktop gives
+// the keyboard back, so the question that follows it would otherwise go to the main window.
 bool TMainForm::OpenFileDialog(int filterIndex, const std::string& initialDir, const std::string& fileName,
                                std::string& chosen) {
     TFileDialogRequest req;
@@ -391,7 +395,7 @@ bool TMainForm::OpenFileDialog(int filterIndex, const std::string& initialDir, c
     req.FileName = fileName;
     req.DefaultExt = "smi";
     req.FileMustExist = true;
-    if (!Services().FileDialog(MessageParent(), req)) return false;
+    if (!Services().FileDialog(DialogParent(), req)) return false;
     chosen = req.FileName;
     return !chosen.empty();
 }
@@ -405,7 +409,7 @@ bool TMainForm::SaveFileDialog(const std::string& initialDir, const std::string&
     req.FileName = fileName;
     req.DefaultExt = "smi";
     req.OverwritePrompt = true;
-    if (!Services().FileDialog(MessageParent(), req)) return false;
+    if (!Services().FileDialog(DialogParent(), req)) return false;
     chosen = req.FileName;
     return !chosen.empty();
 }
@@ -603,7 +607,7 @@ std::string TMainForm::ApplicationTitle() { return kApplicationTitle; }
 bool TMainForm::IsDocumentModified() { return controller_->IsModified(); }
 
 bool TMainForm::AskOkCancel(const std::string& msg, const std::string& caption) {
-    return Services().MessageBox(MessageParent(), msg, caption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return Services().MessageBox(DialogParent(), msg, caption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void TMainForm::SetUpdateCommandEnabled(bool enabled) {

@@ -216,10 +216,10 @@ private:
     void mnuMemoDeleteClick();
     // Runs a command; an exception it lets through is shown instead of crossing the event loop.
     void Guard(const std::function<void()>& run);
-    // The window a modal dialog opened now belongs in front of, as the message boxes and file
-    // dialogs do: the window that was active when the running command started, while it is up
-    // (the insert dialog that follows the open dialog still goes to the find dialog that Ctrl+I
-    // was pressed in), else the active window, else this window. The dialog is still placed over
+    // The window a modal dialog, message box or file dialog opened now belongs in front of: the
+    // window that was active when the running command started, while it is up (the insert dialog
+    // and the questions that follow the open dialog still go to the find or movie window the key
+    // was pressed in), else the active window, else this window. A dialog is still placed over
     // this window.
     QWidget* DialogParent();
 

@@ -787,9 +787,9 @@ TEST_F(WindowKeysTest, MessagesStandAboveTheActiveWindow) {
             ASSERT_EQ(services->Messages.size(), before + (row.Text.empty() ? 0 : 1));
             if (row.Text.empty()) continue;
             EXPECT_EQ(services->Messages.back().Text, row.Text);
-            // A question after a file was chosen goes to the main window: the dialog closed
-            // leaves no window active until the desktop gives the keyboard back.
-            EXPECT_EQ(services->Messages.back().Parent, row.Chosen && *row.Chosen ? form.get() : row.Window);
+            // A question after a file was chosen too, though the file dialog closed leaves no
+            // window active until the desktop gives the keyboard back.
+            EXPECT_EQ(services->Messages.back().Parent, row.Window);
         }
     }
     form->Action("mnuTop0")->trigger();
