@@ -295,10 +295,10 @@ static bool SyncFolder(const std::string& path) {
 // whole and flushed in `beside`. Only the file looked at (same device and inode, and as an inode
 // number can be reused, same owner and group) is written, looked at again before it is opened and
 // once opened: a FIFO, a device, a link or another file put at the name since is left as it is
-// (EINVAL; EISDIR for a folder). Until the old file is
-// truncated nothing is touched and `beside` goes with a failure; once it is, a failure leaves the
-// old file cut or part written, and `beside`, which holds the whole new text, stays and is named
-// through `kept`. On success `beside` goes.
+// (EINVAL; EISDIR for a folder). Until the old file is truncated nothing is touched and `beside`
+// goes with a failure; once it is, a failure leaves the old file cut or part written, and
+// `beside`, which holds the whole new text, stays and is named through `kept`. On success `beside`
+// goes.
 static bool WriteInPlace(const std::string& path, const struct stat& old, std::string_view data,
                          const std::string& beside, std::string* kept) {
     const auto same = [&old](const struct stat& st) {
