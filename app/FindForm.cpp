@@ -13,6 +13,7 @@
 #include "app/FormDialogFrame.h"
 #include "app/WindowLook.h"
 #include "app/model/CaptionRows.h"
+#include "app/model/SaveMessage.h"
 #include "controls/NvOS8PushButton.h"
 #include "controls/TFlatComboBoxUnit.h"
 #include "controls/TFlatSpeedButtonUnit.h"
@@ -118,8 +119,10 @@ TFindForm::TFindForm(QWidget* mainWindow, IFindHost& host, std::string historyFi
     OnShow = [this](TObject*) { FocusWord(); };
     OnClose = [this](TObject*, TCloseAction& action) {
         action = caHide;
-        if (!SaveHistory())
-            host_.ShowMessage(Cp949("검색 기록을 저장할 수 없습니다.\n") + Cp949FromUtf8(historyFile_));
+        std::string kept;
+        if (!SaveHistory(&kept))
+            host_.ShowMessage(Cp949("검색 기록을 저장할 수 없습니다.\n") + Cp949FromUtf8(historyFile_) +
+                              KeptFileNote(historyFile_, kept));
     };
 }
 
@@ -245,7 +248,7 @@ std::string TFindForm::WordText() const { return EditWord->Text(); }
 
 bool TFindForm::CompletionArmed() const { return EditWord->Tag != 0; }
 
-bool TFindForm::SaveHistory() { return history_.SaveToFile(historyFile_); }
+bool TFindForm::SaveHistory(std::string* kept) { return history_.SaveToFile(historyFile_, kept); }
 
 void TFindForm::NoButtonClick() { Close(); }
 

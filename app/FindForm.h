@@ -61,8 +61,9 @@ public:
     void NextFindButtonClick();
     // Hides the dialog; the history is written.
     void NoButtonClick();
-    // Writes the history file; false when it could not be written (the old file is kept).
-    bool SaveHistory();
+    // Writes the history file; false when it could not be written (the old file is kept, or where
+    // a write in place failed, `kept` names the file beside it that holds the words).
+    bool SaveHistory(std::string* kept = nullptr);
 
     const TFindHistory& History() const { return history_; }
     const std::string& HistoryFileName() const { return historyFile_; }

@@ -31,6 +31,7 @@
 #include "app/PadLink.h"
 #include "app/ToolButtons.h"
 #include "app/WindowLook.h"
+#include "app/model/SaveMessage.h"
 #include "app/update/ProgramStart.h"
 #include "controls/FileDrag.h"
 #include "controls/NvOS8PushButton.h"
@@ -590,11 +591,14 @@ void TMainForm::HandleSignals() {
 void TMainForm::FormClose() {
     SetCaptionTimer(false);
     if (findForm_) findForm_->SaveHistory();
-    const bool saved = SaveSettings(IniFileName, CurrentWindowSettings(), controller_->UserInfo);
+    std::string kept;
+    const bool saved = SaveSettings(IniFileName, CurrentWindowSettings(), controller_->UserInfo, &kept);
     // The close is final from here: a request that comes while the failure is shown (a second
     // signal) is refused, and brings back no save prompt.
     IsClosing = 1;
-    if (!saved) ::ShowMessage(Cp949FromUtf8(ExtractFileName(IniFileName)) + Cp949(" 파일을 저장할 수 없습니다."));
+    if (!saved)
+        ::ShowMessage(Cp949FromUtf8(ExtractFileName(IniFileName)) + Cp949(" 파일을 저장할 수 없습니다.") +
+                      KeptFileNote(IniFileName, kept));
     if (OnClosed) OnClosed();
 }
 

@@ -185,9 +185,11 @@ public:
     // ---- Writing ----
     // The body of all entries, one CaptionBody instance per entry, lines separated by LF.
     std::string GetText() const;
-    // Writes header, body and tail with CR LF line ends. The file is replaced atomically: false,
-    // with any previous file intact, when it cannot be written.
-    bool Save(const std::string& fileName);
+    // Writes header, body and tail with CR LF line ends through WriteFileAtomic: false, with any
+    // previous file intact, when it cannot be written; except where the file was written in place
+    // (another user's save that cannot keep its owner) and that write failed: `kept` (when given)
+    // then names the file beside it that holds the whole new text.
+    bool Save(const std::string& fileName, std::string* kept = nullptr);
 
 private:
     // Adds through the table, growing it when it is full. False when the table refused anyway.

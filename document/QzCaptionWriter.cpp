@@ -293,7 +293,7 @@ bool HeadHoldsFirstComment(std::string_view head) {
 // The advanced mode reads this text back without taking a comment out, so comments stay.
 std::string TQzCaption::GetText() const { return WriteBody(*list_, captionBody_, false); }
 
-bool TQzCaption::Save(const std::string& fileName) {
+bool TQzCaption::Save(const std::string& fileName, std::string* kept) {
     std::string head = captionHead_.Text();
     if (OnSaveHead) OnSaveHead(this, head);
     std::string tail = captionTail_.Text();
@@ -310,5 +310,5 @@ bool TQzCaption::Save(const std::string& fileName) {
         if (nul != std::string_view::npos) break;
     }
     if (!out.empty() && out.back() != '\n') out += "\r\n";
-    return WriteFileAtomic(fileName, out);
+    return WriteFileAtomic(fileName, out, kept);
 }

@@ -49,7 +49,9 @@ bool TFindHistory::Record(const std::string& word)
 
 bool TFindHistory::LoadFromFile(const std::string& path) { return items_.LoadFromFile(path); }
 
-bool TFindHistory::SaveToFile(const std::string& path) const { return items_.SaveToFile(path); }
+bool TFindHistory::SaveToFile(const std::string& path, std::string* kept) const {
+    return items_.SaveToFile(path, kept);
+}
 
 std::string TFindHistory::Completion(std::string_view typed) const
 {

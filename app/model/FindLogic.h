@@ -35,8 +35,9 @@ public:
     // or unreadable.
     bool LoadFromFile(const std::string& path);
     // Writes every item followed by CR LF. The previous file stays whole when writing fails
-    // (false).
-    bool SaveToFile(const std::string& path) const;
+    // (false), except where a write in place failed: `kept` (when given) then names the file
+    // beside it that holds the items (WriteFileAtomic).
+    bool SaveToFile(const std::string& path, std::string* kept = nullptr) const;
 
     // The bytes that complete `typed`: the rest of the first item that is not empty, begins with
     // `typed` (case-sensitive) and is longer than it. Empty when `typed` is empty or no item fits.

@@ -11,6 +11,7 @@
 
 #include "app/model/CaptionFileCheck.h"
 #include "app/model/MainController.h"
+#include "app/model/SaveMessage.h"
 #include "platform/core/Cp949.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
@@ -490,9 +491,10 @@ bool TMainController::SaveCaption(bool saveAs) {
     RefreshTable();
     TCaptionInfo before = CurrentCaption;
     CurrentCaption.FileName = name;
-    if (!caption_.Save(name)) {
+    std::string kept;
+    if (!caption_.Save(name, &kept)) {
         CurrentCaption = before;
-        view_.ShowMessage(MessageName(name) + Cp949(" 파일을 저장할 수 없습니다."));
+        view_.ShowMessage(MessageName(name) + Cp949(" 파일을 저장할 수 없습니다.") + KeptFileNote(name, kept));
         return false;
     }
     CurrentCaption.Modified = 0;

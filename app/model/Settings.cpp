@@ -44,7 +44,8 @@ void LoadSettings(const std::string& iniFile, TWindowSettings& window, TCaptionI
     if (user.DisplaySize == 3) user.DisplaySize = 4;
 }
 
-bool SaveSettings(const std::string& iniFile, const TWindowSettings& window, const TCaptionInfo& user) {
+bool SaveSettings(const std::string& iniFile, const TWindowSettings& window, const TCaptionInfo& user,
+                  std::string* kept) {
     TIniFile ini(iniFile);
     ini.WriteInteger("Window", "Left", window.Left);
     ini.WriteInteger("Window", "Top", window.Top);
@@ -58,5 +59,5 @@ bool SaveSettings(const std::string& iniFile, const TWindowSettings& window, con
     ini.WriteInteger("Preview", "Position", user.PreviewPosition);
     ini.WriteInteger("Preview", "TopWindow", user.TopWindow);
     ini.WriteInteger("Preview", "DisplaySize", user.DisplaySize);
-    return ini.UpdateFile();
+    return ini.UpdateFile(kept);
 }

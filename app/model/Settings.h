@@ -23,8 +23,10 @@ void LoadSettings(const std::string& iniFile, TWindowSettings& window, TCaptionI
 // Writes the same keys, keeping the file's other lines; false when the file could not be written
 // (the previous file is kept), and when a file stands there that could not be read (unreadable, an
 // I/O error, cut short while read, no regular file): it is left as it is, since writing only
-// these keys would lose the rest of it.
-bool SaveSettings(const std::string& iniFile, const TWindowSettings& window, const TCaptionInfo& user);
+// these keys would lose the rest of it. `kept` (when given) names the file beside it that holds
+// the new settings where a write in place failed (WriteFileAtomic).
+bool SaveSettings(const std::string& iniFile, const TWindowSettings& window, const TCaptionInfo& user,
+                  std::string* kept = nullptr);
 
 // The notice on one line: CR removed, LF written as TAB; and back: CR removed, TAB read as CR LF.
 std::string NoticeToIni(const std::string& notice);

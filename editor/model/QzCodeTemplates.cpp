@@ -107,8 +107,9 @@ void SaveCodeTemplate(const std::string& fileName, const TQzCodeTemplateList& li
         out += "<R><N>" + e.Name + "</N><D>" + (e.Item ? e.Item->Description : std::string()) + "</D><C>" +
                (e.Item ? e.Item->Code : std::string()) + "</C></R>\r\n";
     }
-    if (!WriteFileAtomic(fileName, out))
-        throw EFCreateError(fileName, std::strerror(errno ? errno : EIO));
+    std::string kept;
+    if (!WriteFileAtomic(fileName, out, &kept))
+        throw EFCreateError(fileName, std::strerror(errno ? errno : EIO), kept);
 }
 
 void AddCodeTemplate(TQzCodeTemplateList& list, const std::string& name, const std::string& description,

@@ -72,8 +72,9 @@ std::array<TColor, 13> ColorTable(const TQzPadModel& pad)
 void SaveStrings(const TStringList& strings, const std::string& fileName)
 {
     errno = 0;
-    if (!strings.SaveToFile(fileName))
-        throw EFCreateError(fileName, std::strerror(errno ? errno : EIO));
+    std::string kept;
+    if (!strings.SaveToFile(fileName, &kept))
+        throw EFCreateError(fileName, std::strerror(errno ? errno : EIO), kept);
 }
 
 }  // namespace

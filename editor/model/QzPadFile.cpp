@@ -144,7 +144,8 @@ void TQzPadModel::SaveToFile(const std::string& fileName)
         bytes += end;
     }
     errno = 0;
-    if (!WriteFileAtomic(fileName, bytes)) throw EFCreateError(fileName, ErrnoText(errno));
+    std::string kept;
+    if (!WriteFileAtomic(fileName, bytes, &kept)) throw EFCreateError(fileName, ErrnoText(errno), kept);
     modified_ = false;
     FireChanged();
 }

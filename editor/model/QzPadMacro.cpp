@@ -181,8 +181,9 @@ void TQzPadMacro::RecordMacro()
 
 void TQzPadMacro::SaveToFile(const std::string& fileName)
 {
-    if (!WriteFileAtomic(fileName, macro_.WriteToStream()))
-        throw EFCreateError(fileName, std::strerror(errno ? errno : EIO));
+    std::string kept;
+    if (!WriteFileAtomic(fileName, macro_.WriteToStream(), &kept))
+        throw EFCreateError(fileName, std::strerror(errno ? errno : EIO), kept);
     modified_ = false;
 }
 

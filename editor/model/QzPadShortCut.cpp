@@ -148,6 +148,7 @@ void TQzPadShortCut::SaveToFile(const std::string& fileName) const {
         text += ShortCutToText(item.GetShortCut());
         text += "\r\n";
     }
-    if (!WriteFileAtomic(fileName, text))
-        throw EFCreateError(fileName, errno ? std::strerror(errno) : "The file could not be written.");
+    std::string kept;
+    if (!WriteFileAtomic(fileName, text, &kept))
+        throw EFCreateError(fileName, errno ? std::strerror(errno) : "The file could not be written.", kept);
 }

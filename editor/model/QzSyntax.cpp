@@ -573,6 +573,7 @@ void TQzSyntax::SaveToStream(std::ostream& stream) {
 void TQzSyntax::SaveToFile(const std::string& fileName) {
     TStringList lines;
     SaveToStrings(lines);
-    if (!WriteFileAtomic(fileName, lines.Text()))
-        throw EFCreateError(fileName, errno ? std::strerror(errno) : "The file could not be written.");
+    std::string kept;
+    if (!WriteFileAtomic(fileName, lines.Text(), &kept))
+        throw EFCreateError(fileName, errno ? std::strerror(errno) : "The file could not be written.", kept);
 }

@@ -148,15 +148,32 @@ bool ReadFileBytes(const std::string& path, std::string& data) {
     return ReadFileHead(path, static_cast<size_t>(-1), data);
 }
 
+// Whether a save may follow the symbolic link `link` (its status `st`), as the system's rule for
+// shared folders has it: anyone may plant a link in a sticky folder that others may write (such as
+// /tmp), so a link there is followed only when it belongs to the saver or to the folder's owner.
+// Links elsewhere are followed. False with errno EACCES for a link that may not be followed.
+static bool MayFollowLink(const std::string& link, const struct stat& st) {
+    if (st.st_uid == geteuid()) return true;
+    std::string dir = ExtractFileDir(link);
+    if (dir.empty()) dir = ".";
+    struct stat folder;
+    if (stat(dir.c_str(), &folder) != 0) return false;
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    if ((folder.st_mode & shared) != shared || folder.st_uid == st.st_uid) return true;
+    errno = EACCES;
+    return false;
+}
+
 // The file a save replaces: `path` itself, or the end of its chain of symbolic links, which need
 // not exist (a dangling link is written through to its target). A relative target is resolved
-// against the folder of the link that names it. False when a link cannot be read or the chain
-// loops.
+// against the folder of the link that names it. False when a link cannot be read, may not be
+// followed (MayFollowLink) or the chain loops.
 static bool ResolveLinkChain(const std::string& path, std::string& target) {
     target = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (!MayFollowLink(target, st)) return false;
         std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 256);
         ssize_t n;
         while ((n = readlink(target.c_str(), buf.data(), buf.size())) >= 0 && static_cast<size_t>(n) == buf.size())
@@ -197,24 +214,26 @@ static bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// Gives the new file the owner, group and permission bits of the file it replaces. Giving a file
-// away needs privilege; a member of the file's group may still keep the group. A set-id bit is
-// kept only with the owner or group it belongs to. Called after the bytes are written: a write by
-// an unprivileged process clears the set-id bits.
-static bool TakeOwnerAndMode(int fd, const struct stat& old) {
-    mode_t mode = old.st_mode & 07777;
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-        if (old.st_uid != geteuid()) mode &= ~static_cast<mode_t>(S_ISUID);
-        if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) mode &= ~static_cast<mode_t>(S_ISGID);
-    }
-    return fchmod(fd, mode) == 0;
+// Gives the new file the owner and group of the file it replaces. Giving a file away needs
+// privilege, and so does giving it a group the saver does not belong to: where either cannot be
+// kept (EPERM, or EINVAL for an owner this system cannot name), `keep` is cleared and the save
+// writes the old file in place instead. False on any other failure.
+static bool TakeOwner(int fd, const struct stat& old, bool& keep) {
+    keep = true;
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    if (errno != EPERM && errno != EINVAL) return false;
+    keep = false;
+    return true;
 }
 
 // Gives the new file the access ACL of the file it replaces, or none when that file has none (one
-// the new file inherited from its folder's default ACL goes). Called after TakeOwnerAndMode: a
-// chmod rewrites an ACL's mask entry, while setting the ACL sets the group bits from its mask, so
-// only this order gives both files one mode. A filesystem without ACLs has none to copy; an ACL
-// that cannot be read or set fails the save, as losing its mask could widen the group's access.
+// the new file inherited from its folder's default ACL goes). Called while the new file is still
+// private (0600), so that an inherited entry never acts: the mask of an inherited ACL follows the
+// mode the file was made with, and a chmod that widened the mode first would widen it too.
+// Setting the old ACL gives the new file the old permission bits at once (the mask becomes the
+// group bits), as the old file shows them: whom it lets in, the old file let in too. A filesystem
+// without ACLs has none to copy; an ACL that cannot be read or set fails the save, as losing its
+// mask could widen the group's access.
 static bool TakeAccessAcl(const std::string& from, int fd) {
     static const char kAcl[] = "system.posix_acl_access";
     std::vector<char> acl;
@@ -235,6 +254,12 @@ static bool TakeAccessAcl(const std::string& from, int fd) {
     }
     return fsetxattr(fd, kAcl, acl.data(), acl.size(), 0) == 0;
 }
+
+// Gives the new file, which already has the old file's owner, group and ACL, the old file's
+// permission bits, set-id and sticky bits included. Last: a write by an unprivileged process and a
+// change of owner both clear the set-id bits, and a chmod rewrites the ACL's mask entry, which
+// the old mode's group bits leave as the old ACL has it.
+static bool TakeMode(int fd, const struct stat& old) { return fchmod(fd, old.st_mode & 07777) == 0; }
 
 // Looks at what stands at `path` without opening it or following a link: nothing (`exists` false)
 // or a regular file (`st` filled) may be replaced. Anything else may not, and a save over it
@@ -265,7 +290,59 @@ static bool SyncFolder(const std::string& path) {
     return ok;
 }
 
-bool WriteFileAtomic(const std::string& pathGiven, std::string_view data) {
+// Writes `data` over the old file at `path` (its status `old`) through a descriptor opened on it,
+// for a saver who may write the file but not keep its owner or group. The new text is already
+// whole and flushed in `beside`. Only the file looked at (same device and inode, and as an inode
+// number can be reused, same owner and group) is written, looked at again before it is opened and
+// once opened: a FIFO, a device, a link or another file put at the name since is left as it is
+// (EINVAL; EISDIR for a folder). Until the old file is truncated nothing is touched and `beside`
+// goes with a failure; once it is, a failure leaves the old file cut or part written, and
+// `beside`, which holds the whole new text, stays and is named through `kept`. On success `beside`
+// goes.
+static bool WriteInPlace(const std::string& path, const struct stat& old, std::string_view data,
+                         const std::string& beside, std::string* kept) {
+    const auto same = [&old](const struct stat& st) {
+        return S_ISREG(st.st_mode) && st.st_dev == old.st_dev && st.st_ino == old.st_ino &&
+               st.st_uid == old.st_uid && st.st_gid == old.st_gid;
+    };
+    struct stat st;
+    bool present = false;
+    int fd = -1;
+    int err = EINVAL;
+    if (!Replaceable(path, st, present)) {
+        err = errno;
+    } else if (present && same(st)) {
+        fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        err = fd < 0 && errno != ELOOP ? errno : EINVAL;
+    }
+    bool touched = false;
+    bool ok = fd >= 0;
+    if (ok && (fstat(fd, &st) != 0 || !same(st))) {
+        ok = false;
+        err = EINVAL;
+    }
+    if (ok && ftruncate(fd, 0) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) {
+        touched = true;
+        ok = WriteAll(fd, data) && fsync(fd) == 0;
+        err = errno;
+    }
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok || !touched) unlink(beside.c_str());
+    if (ok) return true;
+    if (touched && kept) *kept = beside;
+    errno = err;
+    return false;
+}
+
+bool WriteFileAtomic(const std::string& pathGiven, std::string_view data, std::string* kept) {
+    if (kept) kept->clear();
     std::string path;
     if (!ResolveLinkChain(pathGiven, path)) return false;
     struct stat old;
@@ -275,18 +352,23 @@ bool WriteFileAtomic(const std::string& pathGiven, std::string_view data) {
     // is asked, so root may still replace a read-only file.
     if (replacing && access(path.c_str(), W_OK) != 0) return false;
     // A new file gets 0666 less the umask from open; a replacement stays private until its bytes
-    // are written and it takes the old file's owner, group and mode.
+    // are written and it has the old file's owner, group and ACL.
     std::string tmp;
     const int fd = CreateFileBeside(path, replacing ? 0600 : 0666, tmp);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, data);
-    if (ok && replacing) ok = TakeOwnerAndMode(fd, old) && TakeAccessAcl(path, fd);
+    bool keepOwner = true;
+    if (ok && replacing) ok = TakeOwner(fd, old, keepOwner);
+    if (ok && keepOwner && replacing) ok = TakeAccessAcl(path, fd) && TakeMode(fd, old);
     if (ok) ok = fsync(fd) == 0;
     int err = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
+    // Where the owner or group cannot be kept, a replacement would take the file away from them:
+    // the old file is written in place, keeping its owner, group, mode and ACL.
+    if (ok && !keepOwner) return WriteInPlace(path, old, data, tmp, kept);
     // Looked at again right before the rename: a FIFO, device or folder put at the name since is
     // left as it is.
     struct stat now;

@@ -151,12 +151,13 @@ void TIniFile::EraseSection(std::string_view section) {
     dirty_ = true;
 }
 
-bool TIniFile::UpdateFile() {
+bool TIniFile::UpdateFile(std::string* kept) {
+    if (kept) kept->clear();
     if (!dirty_) return true;
     if (read_ != TFileRead::Ok && read_ != TFileRead::Missing) return false;
     TStringList list;
     list.Strings = lines_;
-    if (!list.SaveToFile(fileName_)) return false;
+    if (!list.SaveToFile(fileName_, kept)) return false;
     dirty_ = false;
     return true;
 }

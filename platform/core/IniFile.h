@@ -43,8 +43,9 @@ public:
     void EraseSection(std::string_view section);
 
     // Writes the file when it changed; false when it could not be written, or may not be because
-    // it stood there but could not be read.
-    bool UpdateFile();
+    // it stood there but could not be read. `kept` (when given) names the file beside it that holds
+    // the new text where a write in place failed (WriteFileAtomic).
+    bool UpdateFile(std::string* kept = nullptr);
 
 private:
     // Index of the first "[section]" line, or -1.

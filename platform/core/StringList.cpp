@@ -56,7 +56,9 @@ bool TStringList::LoadFromFile(const std::string& path) {
     return true;
 }
 
-bool TStringList::SaveToFile(const std::string& path) const { return WriteFileAtomic(path, Text()); }
+bool TStringList::SaveToFile(const std::string& path, std::string* kept) const {
+    return WriteFileAtomic(path, Text(), kept);
+}
 
 int TStringList::IndexOf(std::string_view s) const {
     for (int i = 0; i < Count(); ++i)

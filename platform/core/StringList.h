@@ -27,8 +27,10 @@ public:
 
     // Loads the file's bytes with SetText; false (list cleared) when the file cannot be read.
     bool LoadFromFile(const std::string& path);
-    // Writes Text() (CR LF line ends); false when the file cannot be written.
-    bool SaveToFile(const std::string& path) const;
+    // Writes Text() (CR LF line ends) with WriteFileAtomic; false when the file cannot be written,
+    // and `kept` (when given) names the file that holds the new text where the write in place
+    // failed.
+    bool SaveToFile(const std::string& path, std::string* kept = nullptr) const;
 
     // First line equal to `s` ignoring ASCII case; -1 when none.
     int IndexOf(std::string_view s) const;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "app/model/MainController.h"
 #include "platform/core/Cp949.h"
@@ -140,6 +144,46 @@ TEST_F(Files, AFailedSaveKeepsTheNameTheFlagAndTheOldFile) {
     view.Answers = {mrYes};
     view.SaveChoices = {"/nonexistent-dir/b.smi"};
     EXPECT_FALSE(main.CloseQuery());
+
+    // Saved by user 1234, who may write the file through its group but cannot keep its owner, the
+    // file is written in place once the new text stands whole beside it. A disk that is full by
+    // then (a filesystem of one page, mounted in the child's own mount namespace, which the new
+    // text fills beside an empty a.smi) fails the write in place: the message says that the file
+    // may be damaged and names the file that holds the whole new text.
+    const auto smallDisk = [&] {
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        ASSERT_EQ(mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k,mode=0777"), 0);
+    };
+    if (!root || !RunInChild(smallDisk, 10000))
+        GTEST_SKIP() << "the full disk case needs root, to mount a small filesystem and act as user 1234";
+    EXPECT_TRUE(RunInChild(
+        [&] {
+            smallDisk();
+            WriteFile(dir + "a.smi", "");
+            ASSERT_EQ(chown((dir + "a.smi").c_str(), 4321, 5678), 0);
+            ASSERT_EQ(chmod((dir + "a.smi").c_str(), 0660), 0);
+            const gid_t groups[] = {5678};
+            ASSERT_TRUE(setgroups(1, groups) == 0 && setgid(1234) == 0 && setuid(1234) == 0);
+            view.Messages.clear();
+            EXPECT_FALSE(main.SaveCaption(false));
+            std::string kept;
+            for (const auto& entry : std::filesystem::directory_iterator(dir))
+                if (entry.path().filename() != "a.smi") kept = entry.path().filename().string();
+            ASSERT_FALSE(kept.empty());
+            ASSERT_EQ(view.Messages.size(), 1u);
+            EXPECT_EQ(view.Messages[0], Cp949("a.smi 파일을 저장할 수 없습니다.\n파일에 직접 덮어쓰다가 실패하여 a.smi 파일의 "
+                                              "내용이 손상되었을 수 있습니다.\n저장하려던 내용 전체는 같은 폴더의 ") +
+                                            kept + Cp949(" 파일에 남아 있습니다."));
+            const std::string text = ReadFile(dir + kept);
+            EXPECT_NE(text.find("<SYNC START=5000>"), std::string::npos) << text;
+            EXPECT_EQ(text.substr(text.size() - 9), "</SAMI>\r\n");
+            EXPECT_EQ(main.CurrentCaption.Modified, 1);
+            struct stat st;
+            ASSERT_EQ(stat((dir + "a.smi").c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 4321u);
+        },
+        10000));
 }
 
 TEST_F(Files, SavePromptAndDialogs) {

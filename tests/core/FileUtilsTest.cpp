@@ -24,10 +24,11 @@
 #include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 
-// This program's open, read, write, fsync, fsetxattr and close stand in for the C library's (the
-// code under test is linked into the program, so its calls reach these first) and call the kernel
-// directly, so that a test can watch a call of the code under test or make it fail. While a watch
-// is set, it is given each call's name and descriptor and answers 0 to let the call run or an
+// This program's open, read, write, fsync, ftruncate, fchown, fchmod, getxattr, fsetxattr,
+// fremovexattr and close stand in for the C library's (the code under test is linked into the
+// program, so its calls reach these first) and call the kernel directly, so that a test can watch a
+// call of the code under test or make it fail. While a watch is set, it is given each call's name
+// and descriptor (-1 for getxattr, which names a path) and answers 0 to let the call run or an
 // errno to fail it (a close that fails still closes; open is watched once it has opened, with the
 // descriptor it got, which a failed open closes again).
 namespace {
@@ -107,6 +108,31 @@ extern "C" int fsync(int fd) {
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
+extern "C" int ftruncate(int fd, off_t length) {
+    if (const int err = Watched("ftruncate", fd)) return errno = err, -1;
+    return static_cast<int>(syscall(SYS_ftruncate, fd, length));
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) {
+    if (const int err = Watched("fchown", fd)) return errno = err, -1;
+    return static_cast<int>(syscall(SYS_fchown, fd, owner, group));
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+    if (const int err = Watched("fchmod", fd)) return errno = err, -1;
+    return static_cast<int>(syscall(SYS_fchmod, fd, mode));
+}
+
+extern "C" ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
+    if (const int err = Watched("getxattr", -1)) return errno = err, -1;
+    return syscall(SYS_getxattr, path, name, value, size);
+}
+
+extern "C" int fremovexattr(int fd, const char* name) {
+    if (const int err = Watched("fremovexattr", fd)) return errno = err, -1;
+    return static_cast<int>(syscall(SYS_fremovexattr, fd, name));
+}
+
 extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
     if (const int err = Watched("fsetxattr", fd)) return errno = err, -1;
     return static_cast<int>(syscall(SYS_fsetxattr, fd, name, value, size, flags));
@@ -134,9 +160,23 @@ TEST(Files, AtomicWriteKeepsModeOwnerAndGroupAndReplacesContent) {
     std::string f = dir + "x.smi";
     // The permission bits of the file while its bytes are written.
     std::vector<mode_t> whileWritten;
+    // While set, user 4321 tries to open the new file (the first file the save opens) before each
+    // call of the save, so after each call on it; the calls before which it could.
+    bool probe = false;
+    std::string newFile;
+    std::vector<std::string> openedBy4321;
     TWatchCalls watch([&](std::string_view call, int fd) {
         struct stat st;
         if (call == "write" && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) whileWritten.push_back(st.st_mode & 07777);
+        if (probe && call == "open" && newFile.empty())
+            newFile = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+        if (probe && !newFile.empty() && access(newFile.c_str(), F_OK) == 0 &&
+            !RunInChild([&] {
+                ASSERT_TRUE(setgroups(0, nullptr) == 0 && setgid(4321) == 0 && setuid(4321) == 0);
+                const int opened = open(newFile.c_str(), O_RDONLY | O_NONBLOCK);
+                EXPECT_LT(opened, 0);
+            }, 10000))
+            openedBy4321.push_back(std::string(call));
         return 0;
     });
     // A new file gets 0666 less the umask.
@@ -172,6 +212,38 @@ TEST(Files, AtomicWriteKeepsModeOwnerAndGroupAndReplacesContent) {
         EXPECT_TRUE(WriteFileAtomic(f, "root"));
         EXPECT_EQ(FileSize64(f), 4);
     }
+    // The folder's default ACL lets user 4321 in: a replacement inherits the entry, held back by
+    // the mask of the private mode it is made with. User 4321, who cannot open the old file, opens
+    // the new one at no moment of the save, whether the old file has an ACL of its own or none.
+    const struct {
+        const char* name;
+        const char* acl;
+    } olds[] = {{"private.smi", nullptr}, {"private-acl.smi", "u:1111:rw"}};
+    bool acls = root;
+    for (const auto& o : olds) {
+        ASSERT_TRUE(WriteFileAtomic(dir + o.name, "old"));
+        ASSERT_EQ(chmod((dir + o.name).c_str(), 0660), 0);
+        if (o.acl) acls = acls && SetAcl(dir + o.name, o.acl);
+    }
+    // User 4321 may pass through the folder, and is given nothing else.
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0711), 0);
+    if (!acls || !SetAcl(dir.Path(), "d:u:4321:rw"))
+        GTEST_SKIP() << "the default ACL rows need root (to act as user 4321) and a filesystem with ACLs";
+    for (const auto& o : olds) {
+        SCOPED_TRACE(o.name);
+        const std::string g = dir + o.name;
+        const std::string aclBefore = AccessAcl(g);
+        probe = true;
+        newFile.clear();
+        openedBy4321.clear();
+        EXPECT_TRUE(WriteFileAtomic(g, "new"));
+        probe = false;
+        EXPECT_FALSE(newFile.empty());
+        EXPECT_EQ(openedBy4321, std::vector<std::string>{});
+        EXPECT_EQ(AccessAcl(g), aclBefore);
+        ASSERT_EQ(stat(g.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+    }
 }
 
 TEST(Files, AnUnprivilegedSaverKeepsTheGroupItBelongsToAndTheSetIdBitsOfItsOwnFiles) {
@@ -199,10 +271,18 @@ TEST(Files, AnUnprivilegedSaverKeepsTheGroupItBelongsToAndTheSetIdBitsOfItsOwnFi
         mode_t modeAfter;
         const char* acl = nullptr;  // ACL entries the file has besides its mode
     } cases[] = {
-        // Another user's files: the saver takes them over and keeps a shared group.
-        {"shared.smi", 4321, 5678, 0664, true, 0, 5678, 0664},
-        {"foreign-setgid.smi", 4321, 9999, 02666, true, 0, 0, 0666},  // the set-group-id bit goes with the group
-        {"foreign-setuid.smi", 4321, 5678, 04775, true, 0, 5678, 0775},  // and set-user-id with the owner
+        // Another user's files, which the saver may write but not take: written in place, they stay
+        // their owner's and their group's.
+        {"shared.smi", 4321, 5678, 0664, true, 4321, 5678, 0664},
+        // The system clears a set-user-id bit on another user's write, and a set-group-id bit of
+        // a group the writer is not in.
+        {"foreign-setgid.smi", 4321, 9999, 02666, true, 4321, 9999, 0666},
+        {"foreign-setuid.smi", 4321, 5678, 04775, true, 4321, 5678, 0775},
+        // Write granted by an ACL to a saver outside the file's group: owner, group, mode and ACL
+        // stay.
+        {"granted.smi", 4321, 9999, 0660, true, 4321, 9999, 0660, "u:1234:rw"},
+        // The saver's own file of a group it is not in keeps that group.
+        {"own-foreign-group.smi", 0, 9999, 0664, true, 0, 9999, 0664},
         // The saver's own: a write clears the set-id bits, the saved mode brings them back.
         {"setid.smi", 0, 0, 06755, true, 0, 0, 06755},
         {"sticky.smi", 0, 0, 07775, true, 0, 0, 07775},
@@ -232,6 +312,8 @@ TEST(Files, AnUnprivilegedSaverKeepsTheGroupItBelongsToAndTheSetIdBitsOfItsOwnFi
         }
         aclBefore[c.name] = AccessAcl(dir + c.name);
     }
+    // Rows of other users' files need root; a row whose write the ACL grants needs ACLs.
+    const auto runs = [&](const auto& c) { return (root || c.owner == 0) && (acls || !c.acl || c.owner == 0); };
     ASSERT_EQ(symlink("readonly.smi", (dir + "link.smi").c_str()), 0);
     // A folder the saver may write but not read: it cannot be flushed, and a save there stands.
     ASSERT_EQ(mkdir((dir + "noread").c_str(), 0300), 0);
@@ -240,7 +322,7 @@ TEST(Files, AnUnprivilegedSaverKeepsTheGroupItBelongsToAndTheSetIdBitsOfItsOwnFi
         [&] {
             ASSERT_TRUE(!root || becomeSaver());
             for (const auto& c : cases) {
-                if (!root && c.owner != 0) continue;
+                if (!runs(c)) continue;
                 SCOPED_TRACE(c.name);
                 errno = 0;
                 EXPECT_EQ(WriteFileAtomic(dir + c.name, "new"), c.saved);
@@ -253,7 +335,7 @@ TEST(Files, AnUnprivilegedSaverKeepsTheGroupItBelongsToAndTheSetIdBitsOfItsOwnFi
         },
         10000));
     for (const auto& c : cases) {
-        if (!root && c.owner != 0) continue;
+        if (!runs(c)) continue;
         SCOPED_TRACE(c.name);
         struct stat st;
         ASSERT_EQ(stat((dir + c.name).c_str(), &st), 0);
@@ -271,7 +353,7 @@ TEST(Files, AnUnprivilegedSaverKeepsTheGroupItBelongsToAndTheSetIdBitsOfItsOwnFi
     // No temporary file is left: the files, the link and the folder.
     namespace fs = std::filesystem;
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator())),
-              root ? std::size(cases) + 2 : 7);
+              root ? std::size(cases) + 2 : 8);
     if (!acls) GTEST_SKIP() << "the ACL rows ran without ACLs: setfacl is missing or the filesystem keeps none";
 }
 
@@ -292,14 +374,41 @@ TEST(Files, AtomicWriteGoesThroughSymbolicLinksAlsoDanglingOnes) {
     const bool device = mknod((dir + "null.smi").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     for (const char* name : {"fifo.smi", "null.smi"})
         ASSERT_EQ(symlink(name, (dir + "to-" + name).c_str()), 0);
-    ASSERT_TRUE(WriteFileAtomic(dir + "swapped.smi", "old"));
+    for (const char* name : {"swapped.smi", "swapped-in-place.smi", "swapped-link-in-place.smi", "fifo-in-place.smi"})
+        ASSERT_TRUE(WriteFileAtomic(dir + name, "old"));
+    ASSERT_EQ(mkdir((dir + "folder.smi").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("folder.smi", (dir + "to-folder.smi").c_str()), 0);
+    // A sticky folder that everyone may write, of user 5555, as /tmp is root's. Links there belong
+    // to another user (4321), to the folder's owner or to the saver; giving a link away takes root.
+    ASSERT_EQ(mkdir((dir + "shared").c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir + "shared").c_str(), 01777), 0);
+    ASSERT_TRUE(WriteFileAtomic(dir + "victim.smi", "old"));
+    ASSERT_EQ(symlink((dir + "victim.smi").c_str(), (dir + "shared/planted.smi").c_str()), 0);
+    ASSERT_EQ(symlink("../sub/planted.smi", (dir + "shared/planted-new.smi").c_str()), 0);
+    ASSERT_EQ(symlink("../real.smi", (dir + "shared/folder-owners.smi").c_str()), 0);
+    ASSERT_EQ(symlink("../real.smi", (dir + "shared/savers.smi").c_str()), 0);
+    const bool others = lchown((dir + "shared").c_str(), 5555, 5555) == 0 &&
+                        lchown((dir + "shared/planted.smi").c_str(), 4321, 4321) == 0 &&
+                        lchown((dir + "shared/planted-new.smi").c_str(), 4321, 4321) == 0 &&
+                        lchown((dir + "shared/folder-owners.smi").c_str(), 5555, 5555) == 0;
     struct Case {
         const char* link;
         bool saved;
         const char* target;
         int error;
-        bool swapped = false;  // the target becomes a FIFO while the new file is written
+        mode_t swapped = 0;    // what the target becomes while the new file is written: a FIFO,
+                               // another file or a link (to victim.smi)
+        bool inPlace = false;  // its owner cannot be kept (fchown answers EPERM): written in place
     } cases[] = {
+        // Only the saver's own links, and the folder owner's, are followed in a shared sticky
+        // folder: nothing is written where another user's link points, also where nothing was.
+        {"shared/planted.smi", false, "victim.smi", EACCES},
+        {"shared/planted-new.smi", false, "sub/planted.smi", EACCES},
+        {"shared/folder-owners.smi", true, "real.smi", 0},
+        {"shared/savers.smi", true, "real.smi", 0},
+        // A folder, also at the end of a link, is left as it is.
+        {"folder.smi", false, "folder.smi", EISDIR},
+        {"to-folder.smi", false, "folder.smi", EISDIR},
         {"link.smi", true, "real.smi", 0},
         {"sub/chain.smi", true, "real.smi", 0},
         {"dangling.smi", true, "sub/new.smi", 0},
@@ -309,19 +418,35 @@ TEST(Files, AtomicWriteGoesThroughSymbolicLinksAlsoDanglingOnes) {
         {"to-fifo.smi", false, "fifo.smi", EINVAL},
         {"null.smi", false, "null.smi", EINVAL},
         {"to-null.smi", false, "null.smi", EINVAL},
-        {"swapped.smi", false, "swapped.smi", EINVAL, true},
+        {"swapped.smi", false, "swapped.smi", EINVAL, S_IFIFO},
+        // Written in place, only the file looked at is written: not another one put at its name,
+        // nor what a link put there points to.
+        {"swapped-in-place.smi", false, "swapped-in-place.smi", EINVAL, S_IFREG, true},
+        {"swapped-link-in-place.smi", false, "swapped-link-in-place.smi", EINVAL, S_IFLNK, true},
+        {"fifo-in-place.smi", false, "fifo-in-place.smi", EINVAL, S_IFIFO, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         if (!device && std::string_view(c.target) == "null.smi") continue;
+        if (!others && std::string_view(c.link).substr(0, 7) == "shared/") continue;
         // What stands at the name and at the end of its links before the save.
         struct stat name, target, st;
         ASSERT_EQ(lstat((dir + c.link).c_str(), &name), 0);
         bool targetWas = lstat((dir + c.target).c_str(), &target) == 0;
         TWatchCalls swap([&](std::string_view call, int fd) {
+            if (c.inPlace && call == "fchown") return EPERM;
             if (c.swapped && call == "fsync" && FileType(fd) == S_IFREG) {
                 const std::string at = dir + c.target;
-                EXPECT_TRUE(unlink(at.c_str()) == 0 && mkfifo(at.c_str(), 0666) == 0);
+                // Made beside and renamed over it, so that it does not take the old file's inode.
+                const std::string made = at + ".swap";
+                if (c.swapped == S_IFIFO) {
+                    EXPECT_EQ(mkfifo(made.c_str(), 0666), 0);
+                } else if (c.swapped == S_IFLNK) {
+                    EXPECT_EQ(symlink("victim.smi", made.c_str()), 0);
+                } else {
+                    EXPECT_EQ(close(open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)), 0);
+                }
+                EXPECT_EQ(rename(made.c_str(), at.c_str()), 0);
                 targetWas = lstat(at.c_str(), &target) == 0 && lstat(at.c_str(), &name) == 0;
             }
             return 0;
@@ -339,18 +464,17 @@ TEST(Files, AtomicWriteGoesThroughSymbolicLinksAlsoDanglingOnes) {
         ASSERT_EQ(lstat((dir + c.link).c_str(), &st), 0);
         EXPECT_EQ(st.st_ino, name.st_ino);
         EXPECT_EQ(st.st_mode, name.st_mode);
+        // The target holds the link's name exactly when the save went through.
         std::string data;
-        EXPECT_EQ(ReadFileBytes(dir + c.target, data), c.saved);
-        if (c.saved) {
-            EXPECT_EQ(data, c.link);
-        }
+        EXPECT_EQ(ReadFileBytes(dir + c.target, data) && data == c.link, c.saved);
     }
-    // No temporary file is left behind: the eleven names above (without the device, ten) and
-    // sub/chain.smi, sub/new.smi.
+    // No temporary file is left behind: the eighteen names above (without the device, seventeen),
+    // sub/chain.smi, sub/new.smi and the four links in shared/.
     namespace fs = std::filesystem;
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir.Path()), fs::recursive_directory_iterator()),
-              device ? 13 : 12);
+              device ? 24 : 23);
     if (!device) GTEST_SKIP() << "the device rows did not run: making a device node takes CAP_MKNOD";
+    if (!others) GTEST_SKIP() << "the shared folder rows did not run: giving links away takes root";
 }
 
 TEST(Files, FailedWriteLeavesNothingBehind) {
@@ -361,16 +485,37 @@ TEST(Files, FailedWriteLeavesNothingBehind) {
     EXPECT_EQ(FileSize64("/nonexistent-dir/x.smi"), -1);
 
     // A step that fails: the save fails with its error and leaves no temporary file. Up to the
-    // rename the old file stands; once renamed, the new file stays.
+    // rename the old file stands; once renamed, the new file stays. Written in place, the old file
+    // is touched only once the new text stands whole beside it, and a failure from then on keeps
+    // that file and names it.
     const struct {
         const char* step;
-        const char* call;  // the call that fails, on a descriptor of `type`
+        const char* call;  // the call that fails, on a descriptor of `type` (0: none, or a path)
         mode_t type;
         int error;
         const char* after;
         bool saved = false;
         const char* acl = nullptr;  // ACL entries of the old file
+        bool inPlace = false;       // the owner cannot be kept (fchown answers EPERM)
+        bool onOld = false;         // the call fails on the old file, not on one of `type`
+        bool kept = false;          // the file beside it stays, holding the new text
+        bool bare = false;          // saved by its bare name from its folder
     } cases[] = {
+        // A filesystem without ACLs answers ENOTSUP: there is no ACL to copy, and the save stands.
+        {"the old file's ACL, on a filesystem without ACLs", "getxattr", 0, ENOTSUP, "new", true},
+        {"the inherited ACL's removal, on a filesystem without ACLs", "fremovexattr", S_IFREG, ENOTSUP, "new", true},
+        // An ACL that cannot be read is not dropped.
+        {"the old file's ACL, unreadable", "getxattr", 0, EIO, "old"},
+        {"the folder's opening for its flush", "open", S_IFDIR, EIO, "new"},
+        {"the working folder's flush, for a bare name", "fsync", S_IFDIR, EIO, "new", false, nullptr, false, false,
+         false, true},
+        {"a file written in place", "", 0, 0, "new", true, nullptr, true},
+        {"a full disk while the new text is written beside the old file", "write", S_IFREG, ENOSPC, "old", false,
+         nullptr, true},
+        {"the old file's truncation", "ftruncate", S_IFREG, EIO, "old", false, nullptr, true, true},
+        {"a full disk while the old file is written in place", "write", S_IFREG, ENOSPC, "", false, nullptr, true,
+         true, true},
+        {"the old file's flush in place", "fsync", S_IFREG, EIO, "new", false, nullptr, true, true, true},
         {"the file's flush", "fsync", S_IFREG, EIO, "old"},
         {"the file's close", "close", S_IFREG, EIO, "old"},
         {"the folder's flush", "fsync", S_IFDIR, EIO, "new"},
@@ -391,8 +536,10 @@ TEST(Files, FailedWriteLeavesNothingBehind) {
             aclsSkipped = true;
             continue;
         }
-        // In a child: the file-size limit stays there. Past it a write fails with EFBIG once
-        // SIGXFSZ, which would end the process, is ignored.
+        struct stat before, st;
+        ASSERT_EQ(stat(f.c_str(), &before), 0);
+        // In a child: the file-size limit and the working folder stay there. Past the limit a
+        // write fails with EFBIG once SIGXFSZ, which would end the process, is ignored.
         EXPECT_TRUE(RunInChild(
             [&] {
                 if (c.error == EFBIG) {
@@ -400,21 +547,41 @@ TEST(Files, FailedWriteLeavesNothingBehind) {
                     const rlimit limit{2, 2};
                     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
                 }
+                if (c.bare) {
+                    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+                }
                 TWatchCalls fail([&](std::string_view call, int fd) {
-                    return call == c.call && FileType(fd) == c.type ? c.error : 0;
+                    if (c.inPlace && call == "fchown") return EPERM;
+                    if (call != c.call) return 0;
+                    struct stat at;
+                    const bool old = fstat(fd, &at) == 0 && at.st_ino == before.st_ino && at.st_dev == before.st_dev;
+                    return (c.onOld ? old : FileType(fd) == c.type) ? c.error : 0;
                 });
                 errno = 0;
-                EXPECT_EQ(WriteFileAtomic(f, "new"), c.saved);
+                std::string kept = "stale";
+                EXPECT_EQ(WriteFileAtomic(c.bare ? "x.smi" : f, "new", &kept), c.saved);
                 if (!c.saved) {
                     EXPECT_EQ(errno, c.error);
+                }
+                EXPECT_EQ(kept.empty(), !c.kept) << kept;
+                std::string bytes;
+                if (c.kept) {
+                    EXPECT_EQ(ExtractFilePath(kept), dir.Path());
+                    EXPECT_TRUE(ReadFileBytes(kept, bytes));
+                    EXPECT_EQ(bytes, "new");
                 }
             },
             10000));
         std::string bytes;
         ASSERT_TRUE(ReadFileBytes(f, bytes));
         EXPECT_EQ(bytes, c.after);
+        // Written in place, it is still the old file.
+        ASSERT_EQ(stat(f.c_str(), &st), 0);
+        if (c.inPlace) {
+            EXPECT_EQ(st.st_ino, before.st_ino);
+        }
         namespace fs = std::filesystem;
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), c.kept ? 2 : 1);
     }
     if (aclsSkipped) GTEST_SKIP() << "the ACL row did not run: setfacl is missing or the filesystem keeps no ACLs";
 }
@@ -435,6 +602,7 @@ TEST(Files, OnlyRegularFilesAreRead) {
         {dir + "real.smi", TFileRead::Ok, "<SAMI>"},
         {dir + "link.smi", TFileRead::Ok, "<SAMI>"},
         {dir + "missing.smi", TFileRead::Missing, ""},
+        {dir + "real.smi/x.smi", TFileRead::Missing, ""},  // a path through a file (ENOTDIR)
         {dir + "dangling.smi", TFileRead::Missing, ""},
         {dir + "zero.smi", TFileRead::NotRegular, ""},  // read, it never ends
         {dir + "fifo.smi", TFileRead::NotRegular, ""},  // opened without O_NONBLOCK, it waits for a writer
@@ -496,6 +664,7 @@ TEST(Files, AFileCutShortWhileItIsReadIsNotRead) {
         off_t sizeAfterFirstRead;  // -1: the file stays
         bool read;
         size_t bytesRead;
+        bool interrupted = false;  // the second read is interrupted by a signal
     } cases[] = {
         {"cut short", SIZE_MAX, 100000, false, 0},
         {"cut to nothing", SIZE_MAX, 0, false, 0},
@@ -503,13 +672,16 @@ TEST(Files, AFileCutShortWhileItIsReadIsNotRead) {
         {"cut inside the head read", 150000, 100000, false, 0},
         {"grown", SIZE_MAX, 300000, true, size},  // read as it was when opened
         {"left alone", SIZE_MAX, -1, true, size},
+        {"interrupted by a signal", SIZE_MAX, -1, true, size, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WriteFileAtomic(f, bytes));
         int reads = 0;
         TWatchCalls cut([&](std::string_view call, int fd) {
-            if (call == "read" && FileType(fd) == S_IFREG && ++reads == 2 && c.sizeAfterFirstRead >= 0) {
+            if (call != "read" || FileType(fd) != S_IFREG || ++reads != 2) return 0;
+            if (c.interrupted) return EINTR;
+            if (c.sizeAfterFirstRead >= 0) {
                 EXPECT_EQ(truncate(f.c_str(), c.sizeAfterFirstRead), 0);
             }
             return 0;
