@@ -178,8 +178,9 @@ TEST(Services, QtMessageBoxShowsKoreanButtonsAndDialogsStandInFront)
             row.Show();
             EXPECT_EQ(shownParent, &parent);
             EXPECT_EQ(shownOnTop, topmost);
-            if (row.Placed)
+            if (row.Placed) {
                 EXPECT_EQ(shownAt, QPoint(123, 45));
+            }
             EXPECT_EQ(form.FormStyle(), fsNormal);
             EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         }
