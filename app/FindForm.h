@@ -61,7 +61,9 @@ public:
     void NextFindButtonClick();
     // Hides the dialog; the history is written.
     void NoButtonClick();
-    // Writes the history file; false when it could not be written (the old file is kept).
+    // Writes the history file; false when it could not be written (the old file is kept), and
+    // when a file stood there at creation that could not be read: that file is left as it is for
+    // the whole run, while the words searched stay in the dialog.
     bool SaveHistory();
 
     const TFindHistory& History() const { return history_; }
@@ -108,6 +110,8 @@ private:
     TFindHistory history_;
     // Set by the search from the start, cleared by the next search of the editor.
     bool entireText_ = false;
+    // Set once a close has said that the unread history file cannot be saved.
+    bool unreadReported_ = false;
     TDragToMove* dragToMove_ = nullptr;
     TTarkiForm* frame_ = nullptr;
     TTarkiForm* body_ = nullptr;
