@@ -387,4 +387,17 @@ TEST_F(Refused, AMovieThePlayerCannotOpenIsReportedAndClosed) {
     EXPECT_EQ(movie.Caption, "Preview");
     EXPECT_EQ(main.CurrentCaption.MovieFile, "");
     EXPECT_FALSE(main.IsMovieOpen());
+
+    // A movie the player refuses outright (it throws) while another is open: the next save's
+    // header names no movie, neither the refused one nor the one before.
+    WriteFile(dir + "first.avi", std::string("\0first", 6));
+    main.OpenPath(dir + "first.avi");
+    ASSERT_EQ(main.CurrentCaption.MovieFile, dir + "first.avi");
+    movie.OpenThrows = true;
+    main.OpenPath(dir + "bad.avi");
+    EXPECT_EQ(main.CurrentCaption.MovieFile, "");
+    EXPECT_EQ(movie.Caption, "Preview");
+    view.SaveChoices = {dir + "header.smi"};
+    ASSERT_TRUE(main.SaveCaption(true));
+    EXPECT_NE(ReadFile(dir + "header.smi").find(" *     Movie   File : \r\n"), std::string::npos);
 }
