@@ -245,6 +245,23 @@ TEST_F(Refused, FilesThatCannotBeReadLeaveTheOpenDocument) {
                 // not: the mode goes off with the list shown. F12 then cannot show that text and
                 // the mode stays off.
                 if (noMemory) {
+                    // The same captions as the advanced mode's text: applying them is refused, and
+                    // the entries they replaced are made again from the rows that stand.
+                    main.ToggleAdvancedMode();
+                    view.Memo = c.bytes;
+                    view.MemoDirty = true;
+                    view.Messages.clear();
+                    view.WhileLoading = [] { gFailFrom = 2 * kLongCaption; };
+                    main.ToggleAdvancedMode();
+                    gFailFrom = 0;
+                    view.WhileLoading = nullptr;
+                    ASSERT_EQ(view.Messages.size(), 1u);
+                    EXPECT_EQ(view.Messages[0], Cp949("확장편집 내용이 너무 커서 적용할 수 없습니다."));
+                    ASSERT_TRUE(main.AdvancedMode());
+                    view.MemoDirty = false;
+                    main.ToggleAdvancedMode();
+                    ExpectDocumentKept();
+
                     main.ToggleAdvancedMode();
                     ASSERT_TRUE(main.AdvancedMode());
                     view.Messages.clear();
@@ -268,6 +285,31 @@ TEST_F(Refused, FilesThatCannotBeReadLeaveTheOpenDocument) {
                     EXPECT_EQ(view.Messages[0], Cp949("자막이 너무 커서 확장편집 모드로 바꿀 수 없습니다."));
                     EXPECT_FALSE(main.AdvancedMode());
                     EXPECT_FALSE(view.Advanced);
+
+                    // Inserted after a chosen caption of a large document, a file moves the later
+                    // captions before its own go in; when their room cannot be had (the entries'
+                    // table is full after a read, and it has room once, not twice) the insert is
+                    // refused and no caption stands moved.
+                    constexpr int kMany = 20000;
+                    std::string many = "<SAMI><BODY>\r\n";
+                    for (int i = 1; i <= kMany; ++i)
+                        many += "<SYNC Start=" + std::to_string(i * 1000) + "><P Class=KRCC>c\r\n";
+                    WriteFile(dir + "many.smi", many + "</BODY></SAMI>\r\n");
+                    view.Answers = {mrNo};
+                    ASSERT_TRUE(main.OpenCaptionFile(dir + "many.smi"));
+                    main.SelectRow(kMany - 1);
+                    view.Messages.clear();
+                    view.OpenChoices = {dir + "a.smi"};
+                    view.InsertModes = {0};
+                    gFailFrom = 48 * kMany;
+                    main.InsertCommand();
+                    gFailFrom = 0;
+                    ASSERT_EQ(view.Messages.size(), 1u);
+                    EXPECT_EQ(view.Messages[0], Cp949("a.smi 파일이 너무 커서 읽을 수 없습니다."));
+                    ASSERT_EQ(main.Rows().Count(), kMany + 1);
+                    ASSERT_EQ(main.Caption().List().Count(), kMany);
+                    EXPECT_EQ(main.Caption().List().Key(kMany - 1), TQzCaption::GetSyncWidth(kMany * 1000));
+                    EXPECT_EQ(main.Rows().Sync(kMany), kMany * 1000);
                     return;
                 }
 
