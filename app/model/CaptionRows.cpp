@@ -176,6 +176,11 @@ void TCaptionRows::Reserve(int count, size_t textBytes) {
     store_.Texts.reserve(textBytes);
 }
 
+void TCaptionRows::ReserveMore(int rows, size_t textBytes) {
+    store_.Rows.reserve(store_.Rows.size() + static_cast<size_t>(std::max(rows, 0)));
+    store_.Texts.reserve(store_.Texts.size() + textBytes);
+}
+
 TCaptionRows::TStore TCaptionRows::TakeAll() {
     TStore taken;
     std::swap(taken, store_);

@@ -286,6 +286,29 @@ TEST_F(Refused, FilesThatCannotBeReadLeaveTheOpenDocument) {
                     EXPECT_FALSE(main.AdvancedMode());
                     EXPECT_FALSE(view.Advanced);
 
+                    // A file inserted in front of these captions, behind them or after the second
+                    // needs their texts' room once more, which cannot be had: the insert is refused,
+                    // or taken back once the entries took it, and every caption stands where it was.
+                    for (const int mode : {1, 2, 0}) {
+                        SCOPED_TRACE(mode);
+                        main.SelectRow(2);
+                        view.Messages.clear();
+                        view.OpenChoices = {dir + "a.smi"};
+                        view.InsertModes = {mode};
+                        gFailFrom = 2 * kLongCaption;
+                        main.InsertCommand();
+                        gFailFrom = 0;
+                        ASSERT_EQ(view.Messages.size(), 1u);
+                        EXPECT_EQ(view.Messages[0], Cp949("a.smi 파일이 너무 커서 읽을 수 없습니다."));
+                        EXPECT_TRUE(view.ListEnabled);
+                        ASSERT_EQ(main.Rows().Count(), 4);
+                        ASSERT_EQ(main.Caption().List().Count(), 3);
+                        for (int i = 1; i <= 3; ++i) {
+                            EXPECT_EQ(main.Rows().Sync(i), 500 + 1000 * i);
+                            EXPECT_EQ(main.Caption().List().Key(i - 1), TQzCaption::GetSyncWidth(500 + 1000 * i));
+                        }
+                    }
+
                     // Inserted after a chosen caption of a large document, a file moves the later
                     // captions before its own go in; when their room cannot be had (the entries'
                     // table is full after a read, and it has room once, not twice) the insert is
