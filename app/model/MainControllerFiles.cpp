@@ -372,8 +372,9 @@ void TMainController::InsertCommand() {
         long long base = static_cast<long long>(TCaptionRows::ReadSync(source.Key(source.Count() - 1))) + 1000;
         long long delta = base - TCaptionRows::ReadSync(own.Key(0));
         const bool aligned = TableAlignedWithRows();
-        // Everything the insert needs is made before the rows move, the room of the rows and of
-        // the table included: a file too large to go in leaves the document as it was.
+        // Everything the rows need is made before they move, their room included: a file too
+        // large to go in leaves the document as it was, and once the rows move they take the
+        // whole insert.
         std::vector<int> moved;
         std::vector<TCaptionRow> inserted;
         std::vector<std::string> keys, values, movedKeys;
@@ -395,8 +396,6 @@ void TMainController::InsertCommand() {
             if (aligned) {
                 movedKeys.reserve(moved.size());
                 for (int sync : moved) movedKeys.push_back(TRowKey(sync).Str());
-                caption_.ReserveEntries(rows_.Count() + source.Count());
-                caption_.List().Reserve(rows_.Count() + source.Count());
             }
         } catch (const std::bad_alloc&) {
             captionTemp_.Clear();
@@ -405,20 +404,22 @@ void TMainController::InsertCommand() {
             return;
         }
         rows_.SetSyncsFrom(1, moved);
-        // The table follows the rows: its entries take the moved keys and the inserted entries
-        // go in front of them, or it is built again when the keys do not allow that.
-        bool followed = aligned && caption_.List().ReplaceKeys(movedKeys);
         rows_.InsertBlock(1, std::move(inserted));
-        if (followed) followed = caption_.List().InsertAt(0, keys, values);
-        if (!followed) {
-            // The rows hold the whole insert: should the memory to build the table (and the rows
-            // again from it) run out, the table is left empty, to be made again from the rows.
-            try {
+        // The table follows the rows: its entries take the moved keys and the inserted entries
+        // go in front of them, or it is built again when the keys do not allow that. Should its
+        // memory run out on the way, it is left empty, to be made again from the rows.
+        try {
+            bool followed = aligned && caption_.List().ReplaceKeys(movedKeys);
+            if (followed) {
+                caption_.ReserveEntries(rows_.Count());
+                followed = caption_.List().InsertAt(0, keys, values);
+            }
+            if (!followed) {
                 SyncListToCaption();
                 rows_.CopyFromCaption(caption_);
-            } catch (const std::bad_alloc&) {
-                caption_.Clear();
             }
+        } catch (const std::bad_alloc&) {
+            caption_.Clear();
         }
     } else {
         // The rows follow the document afterwards, so its add and edit handlers stand aside: they

@@ -333,6 +333,27 @@ TEST_F(Refused, FilesThatCannotBeReadLeaveTheOpenDocument) {
                     ASSERT_EQ(main.Caption().List().Count(), kMany);
                     EXPECT_EQ(main.Caption().List().Key(kMany - 1), TQzCaption::GetSyncWidth(kMany * 1000));
                     EXPECT_EQ(main.Rows().Sync(kMany), kMany * 1000);
+
+                    // Inserted in front, the file goes into the rows whole, their room had before
+                    // they move; the entries whose room cannot be had then are made again from the
+                    // rows, and the save writes every caption.
+                    view.Messages.clear();
+                    view.OpenChoices = {dir + "a.smi"};
+                    view.InsertModes = {1};
+                    gFailFrom = 48 * kMany;
+                    main.InsertCommand();
+                    gFailFrom = 0;
+                    EXPECT_TRUE(view.Messages.empty());
+                    EXPECT_TRUE(view.ListEnabled);
+                    ASSERT_EQ(main.Rows().Count(), kMany + 3);
+                    EXPECT_EQ(main.Rows().Sync(2), 2000);
+                    EXPECT_EQ(main.Rows().Sync(3), 3000);
+                    view.SaveChoices = {dir + "many-saved.smi"};
+                    ASSERT_TRUE(main.SaveCaption(true));
+                    const std::string saved = ReadFile(dir + "many-saved.smi");
+                    size_t syncs = 0;
+                    for (size_t at = saved.find("<SYNC"); at != std::string::npos; at = saved.find("<SYNC", at + 1)) ++syncs;
+                    EXPECT_EQ(syncs, static_cast<size_t>(kMany + 2));
                     return;
                 }
 
