@@ -20,7 +20,6 @@
 #include "controls/TarkiForm.h"
 #include "document/QzText.h"
 #include "platform/core/Cp949.h"
-#include "platform/core/FileUtils.h"
 #include "platform/gui/QtText.h"
 
 namespace {
@@ -120,9 +119,17 @@ TFindForm::TFindForm(QWidget* mainWindow, IFindHost& host, std::string historyFi
     OnClose = [this](TObject*, TCloseAction& action) {
         action = caHide;
         std::string kept;
-        if (!SaveHistory(&kept))
-            host_.ShowMessage(Cp949("검색 기록을 저장할 수 없습니다.\n") + Cp949FromUtf8(historyFile_) +
-                              KeptFileNote(historyFile_, kept));
+        if (SaveHistory(&kept))
+            return;
+        // A history file that could not be read stays unwritten for the whole run: one notice
+        // says so. A write that failed may succeed at the next close and is reported each time.
+        if (history_.KeepsUnreadFile()) {
+            if (unreadReported_)
+                return;
+            unreadReported_ = true;
+        }
+        host_.ShowMessage(Cp949("검색 기록을 저장할 수 없습니다.\n") + Cp949FromUtf8(historyFile_) +
+                          KeptFileNote(historyFile_, kept));
     };
 }
 
@@ -215,8 +222,7 @@ void TFindForm::BuildControls()
 
 void TFindForm::LoadHistory()
 {
-    if (FileExists(historyFile_))
-        history_.LoadFromFile(historyFile_);
+    history_.LoadFromFile(historyFile_);
     ShowHistoryItems();
 }
 

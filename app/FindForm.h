@@ -62,7 +62,9 @@ public:
     // Hides the dialog; the history is written.
     void NoButtonClick();
     // Writes the history file; false when it could not be written (the old file is kept, or where
-    // a write in place failed, `kept` names the file beside it that holds the words).
+    // a write in place failed, `kept` names the file beside it that holds the words), and when a
+    // file stood there at creation that could not be read: that file is left as it is for the
+    // whole run, while the words searched stay in the dialog.
     bool SaveHistory(std::string* kept = nullptr);
 
     const TFindHistory& History() const { return history_; }
@@ -109,6 +111,8 @@ private:
     TFindHistory history_;
     // Set by the search from the start, cleared by the next search of the editor.
     bool entireText_ = false;
+    // Set once a close has said that the unread history file cannot be saved.
+    bool unreadReported_ = false;
     TDragToMove* dragToMove_ = nullptr;
     TTarkiForm* frame_ = nullptr;
     TTarkiForm* body_ = nullptr;

@@ -176,6 +176,16 @@ void TCaptionRows::Reserve(int count, size_t textBytes) {
     store_.Texts.reserve(textBytes);
 }
 
+void TCaptionRows::ReserveMore(int rows, size_t textBytes) {
+    // Grown by half at least, as inserting grows them, so that inserts one after another do not
+    // copy every row each time.
+    std::vector<TStore::TEntry>& list = store_.Rows;
+    const size_t count = list.size() + static_cast<size_t>(std::max(rows, 0));
+    if (count > list.capacity()) list.reserve(std::max(count, list.size() * 3 / 2));
+    std::string& texts = store_.Texts;
+    if (texts.size() + textBytes > texts.capacity()) texts.reserve(std::max(texts.size() + textBytes, texts.size() * 3 / 2));
+}
+
 TCaptionRows::TStore TCaptionRows::TakeAll() {
     TStore taken;
     std::swap(taken, store_);

@@ -122,6 +122,9 @@ public:
     void Clear();
     // Room for `count` rows and `textBytes` bytes of their texts.
     void Reserve(int count, size_t textBytes = 0);
+    // Room for `rows` more rows and `textBytes` more bytes of text: inserting them then takes no
+    // storage that could run out once rows have changed.
+    void ReserveMore(int rows, size_t textBytes);
     // Every row taken out (the rows are left empty, AutoSort as it was) and put back: a command
     // that may fail keeps the previous rows without copying them.
     TStore TakeAll();

@@ -4,6 +4,7 @@
 
 #include "app/model/CaptionRows.h"
 #include "platform/core/Cp949.h"
+#include "platform/core/FileUtils.h"
 
 namespace {
 
@@ -47,9 +48,25 @@ bool TFindHistory::Record(const std::string& word)
     return true;
 }
 
-bool TFindHistory::LoadFromFile(const std::string& path) { return items_.LoadFromFile(path); }
+bool TFindHistory::LoadFromFile(const std::string& path)
+{
+    std::string data;
+    const TFileRead read = ReadRegularFile(path, data);
+    unreadFile_ = read == TFileRead::Ok || read == TFileRead::Missing ? std::string() : path;
+    if (read != TFileRead::Ok) {
+        items_.Clear();
+        return false;
+    }
+    items_.SetText(data);
+    return true;
+}
 
-bool TFindHistory::SaveToFile(const std::string& path, std::string* kept) const {
+bool TFindHistory::SaveToFile(const std::string& path, std::string* kept) const
+{
+    if (kept)
+        kept->clear();
+    if (!unreadFile_.empty() && path == unreadFile_)
+        return false;
     return items_.SaveToFile(path, kept);
 }
 

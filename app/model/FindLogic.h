@@ -32,12 +32,18 @@ public:
 
     // The file's lines (CR LF, LF or CR) become the items, as many as it holds; they are cut to
     // FindHistoryMax by the next Record. False, with the items emptied, when the file is missing
-    // or unreadable.
+    // or unreadable. A file that stands at `path` but could not be read (no permission to read
+    // it, an I/O error, cut short while read, too large, no regular file) is kept from being
+    // written over: the words it holds would be lost.
     bool LoadFromFile(const std::string& path);
     // Writes every item followed by CR LF. The previous file stays whole when writing fails
     // (false), except where a write in place failed: `kept` (when given) then names the file
-    // beside it that holds the items (WriteFileAtomic).
+    // beside it that holds the items (WriteFileAtomic). It is not written at all (false) when it is
+    // the file LoadFromFile could not read.
     bool SaveToFile(const std::string& path, std::string* kept = nullptr) const;
+    // True when the last LoadFromFile found a file it could not read; SaveToFile leaves that file
+    // alone.
+    bool KeepsUnreadFile() const { return !unreadFile_.empty(); }
 
     // The bytes that complete `typed`: the rest of the first item that is not empty, begins with
     // `typed` (case-sensitive) and is longer than it. Empty when `typed` is empty or no item fits.
@@ -45,6 +51,8 @@ public:
 
 private:
     TStringList items_;
+    // The path of a file that stood there but could not be read; empty when none.
+    std::string unreadFile_;
 };
 
 // True when `word` occurs in `text` at a character boundary; with matchCase off ASCII letters

@@ -169,7 +169,8 @@ private:
     // After an insert into the table: when its entries are the rows' in order, rows from..last
     // moved by one shift and new entries in front of them, the rows take the shift and the new
     // entries. False, with the rows unchanged, otherwise. A row's text is its entry's, since the
-    // table was in step with the rows before the insert.
+    // table was in step with the rows before the insert. Running out of memory (std::bad_alloc)
+    // leaves the rows unchanged too.
     bool FollowInsertedEntries(int from);
     // True when the table has one entry per caption row. The table always holds the rows' keys,
     // so this means that no two rows share a key and each row has exactly its entry.

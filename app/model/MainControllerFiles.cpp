@@ -350,6 +350,20 @@ void TMainController::InsertCommand() {
     // a time the document already had.
     const int expected = caption_.List().Count() + source.Count();
     bool changed = true;
+    // An insert that runs out of memory once the document took part of it is taken back: the rows
+    // stand as they were and the entries are made again from them; when even that memory cannot
+    // be had, the table is left empty, to be made again from the rows when next needed.
+    const auto takeBack = [&] {
+        captionTemp_.Clear();
+        caption_.Clear();
+        try {
+            SyncListToCaption();
+        } catch (const std::bad_alloc&) {
+            caption_.Clear();
+        }
+        EndListUpdate();
+        view_.ShowMessage(TooLargeMessage(file));
+    };
     if (mode == 1) {
         // The earliest caption comes to 1000 ms behind the last inserted one and the others keep
         // their spacing. Rows added since the last sort can stand before row 1 in time, so the
@@ -359,11 +373,12 @@ void TMainController::InsertCommand() {
         long long base = static_cast<long long>(TCaptionRows::ReadSync(source.Key(source.Count() - 1))) + 1000;
         long long delta = base - TCaptionRows::ReadSync(own.Key(0));
         const bool aligned = TableAlignedWithRows();
-        // Everything the insert needs is made before the rows move: a file too large to go in
-        // leaves the document as it was.
+        // Everything the rows need is made before they move, their room included: a file too
+        // large to go in leaves the document as it was, and once the rows move they take the
+        // whole insert.
         std::vector<int> moved;
         std::vector<TCaptionRow> inserted;
-        std::vector<std::string> keys, values;
+        std::vector<std::string> keys, values, movedKeys;
         try {
             moved.reserve(static_cast<size_t>(rows_.Count()));
             for (int i = 1; i < rows_.Count(); ++i)
@@ -371,10 +386,17 @@ void TMainController::InsertCommand() {
             inserted.reserve(static_cast<size_t>(source.Count()));
             keys.reserve(static_cast<size_t>(source.Count()));
             values.reserve(static_cast<size_t>(source.Count()));
+            size_t insertedBytes = 0;
             for (int i = 0; i < source.Count(); ++i) {
                 inserted.push_back(TCaptionRow{TRowKey(TCaptionRows::ReadSync(source.Key(i))), source.Value(i)});
                 keys.push_back(source.Key(i));
                 values.push_back(source.Value(i));
+                insertedBytes += source.Value(i).size();
+            }
+            rows_.ReserveMore(source.Count(), insertedBytes);
+            if (aligned) {
+                movedKeys.reserve(moved.size());
+                for (int sync : moved) movedKeys.push_back(TRowKey(sync).Str());
             }
         } catch (const std::bad_alloc&) {
             captionTemp_.Clear();
@@ -383,17 +405,22 @@ void TMainController::InsertCommand() {
             return;
         }
         rows_.SetSyncsFrom(1, moved);
-        // The table follows the rows: its entries take the moved keys and the inserted entries
-        // go in front of them, or it is built again when the keys do not allow that.
-        bool followed = aligned && RekeyTableFromRows();
         rows_.InsertBlock(1, std::move(inserted));
-        if (followed) {
-            caption_.ReserveEntries(rows_.Count());
-            followed = caption_.List().InsertAt(0, keys, values);
-        }
-        if (!followed) {
-            SyncListToCaption();
-            rows_.CopyFromCaption(caption_);
+        // The table follows the rows: its entries take the moved keys and the inserted entries
+        // go in front of them, or it is built again when the keys do not allow that. Should its
+        // memory run out on the way, it is left empty, to be made again from the rows.
+        try {
+            bool followed = aligned && caption_.List().ReplaceKeys(movedKeys);
+            if (followed) {
+                caption_.ReserveEntries(rows_.Count());
+                followed = caption_.List().InsertAt(0, keys, values);
+            }
+            if (!followed) {
+                SyncListToCaption();
+                rows_.CopyFromCaption(caption_);
+            }
+        } catch (const std::bad_alloc&) {
+            caption_.Clear();
         }
     } else {
         // The rows follow the document afterwards, so its add and edit handlers stand aside: they
@@ -405,11 +432,7 @@ void TMainController::InsertCommand() {
             else changed = caption_.InsertList(rows_.Sync(selected_), captionTemp_);
         } catch (const std::bad_alloc&) {
             // The rows are untouched: the entries are made again from them.
-            captionTemp_.Clear();
-            caption_.Clear();
-            SyncListToCaption();
-            EndListUpdate();
-            view_.ShowMessage(TooLargeMessage(file));
+            takeBack();
             return;
         } catch (...) {
             EndListUpdate();
@@ -418,17 +441,23 @@ void TMainController::InsertCommand() {
         try {
             if (!FollowInsertedEntries(from)) rows_.CopyFromCaption(caption_);
         } catch (const std::bad_alloc&) {
-            // The entries hold the whole insert: the rows are made from them, with the memory of
-            // the file's own copy given back first.
+            // The entries hold the whole insert: the rows, which stand as they were, are made from
+            // them, with the memory of the file's own copy given back first; or, when even that
+            // cannot be had, the insert is taken back.
             captionTemp_.Clear();
-            rows_.CopyFromCaption(caption_);
+            try {
+                rows_.CopyFromCaption(caption_);
+            } catch (const std::bad_alloc&) {
+                takeBack();
+                return;
+            }
         }
     }
     selected_ = -1;
     ResetEditFields();
     if (changed) SetModified();
     EndListUpdate();
-    const int dropped = changed ? captionTemp_.DroppedOnRead() + expected - caption_.List().Count() : 0;
+    const int dropped = changed && TableInStep() ? captionTemp_.DroppedOnRead() + expected - caption_.List().Count() : 0;
     if (dropped > 0) view_.ShowMessage(DroppedMessage(dropped));
 }
 
@@ -466,11 +495,15 @@ bool TMainController::FollowInsertedEntries(int from) {
     }
     std::vector<TCaptionRow> inserted;
     inserted.reserve(static_cast<size_t>(added));
+    size_t insertedBytes = 0;
     for (int j = from - 1; j < from - 1 + added; ++j) {
         TRowKey key(TCaptionRows::ReadSync(table.Key(j)));
         if (!key.Is(table.Key(j))) return false;
         inserted.push_back(TCaptionRow{key, table.Value(j)});
+        insertedBytes += table.Value(j).size();
     }
+    // Their room is had before a row changes: running out of memory leaves the rows as they were.
+    rows_.ReserveMore(added, insertedBytes);
     rows_.SetSyncsFrom(from, moved);
     rows_.InsertBlock(from, std::move(inserted));
     return true;

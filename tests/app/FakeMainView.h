@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,11 +70,13 @@ public:
     double Position = 0;
     int Seeks = 0, Pauses = 0, Stops = 0;
     std::vector<std::string> Opened;
+    bool OpenThrows = false;  // the player refuses every movie outright, keeping what it holds
 
     std::string PlayerFileName() override { return File; }
     void PlayerOpen(const std::string& path) override {
-        File = path;
         Opened.push_back(path);
+        if (OpenThrows) throw std::runtime_error("the player cannot open " + path);
+        File = path;
     }
     void PlayerStop() override { ++Stops; }
     void PlayerPause() override { ++Pauses; }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -19,12 +21,14 @@
 #include <vector>
 
 #include "app/model/CaptionRows.h"
+#include "app/model/FindLogic.h"
 #include "controls/NvOS8PushButton.h"
 #include "controls/TFlatComboBoxUnit.h"
 #include "document/QzCaption.h"
 #include "platform/core/Cp949.h"
 #include "platform/core/FileUtils.h"
 #include "platform/gui/QtText.h"
+#include "tests/ChildRun.h"
 #include "tests/TempFolder.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/FindPadHost.h"
@@ -205,6 +209,49 @@ TEST_F(FindFormTest, ThirtyLineHistoryIsCutToTwentyAndAFailedWriteIsReported)
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_NE(host.Messages[0].find(Cp949("검색 기록")), std::string::npos);
     EXPECT_FALSE(form->isVisible());
+
+    // A history file that stands but cannot be read when the dialog is made is not written over in
+    // that run: the words searched stay in the dialog, and only the first of two closes (Escape)
+    // says that they cannot be saved. Root reads every file: the dialog runs as user 1234 there.
+    const bool root = geteuid() == 0;
+    const std::string unread = dir + "unread/" + FindHistoryFileName;
+    const std::string old = "old\r\nwords\r\n";
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir + "unread").c_str(), 0700), 0);
+    ASSERT_EQ(chmod((dir + "unread").c_str(), 0777), 0);
+    ASSERT_TRUE(WriteFileAtomic(unread, old));
+    if (root) {
+        ASSERT_EQ(chown(unread.c_str(), 1234, 1234), 0);
+    }
+    ASSERT_EQ(chmod(unread.c_str(), 0200), 0);
+    EXPECT_TRUE(RunInChild(
+        [&] {
+            if (root) {
+                ASSERT_TRUE(setgroups(0, nullptr) == 0 && setgid(1234) == 0 && setuid(1234) == 0);
+            }
+            TFindForm dialog(nullptr, host, unread);
+            host.Messages.clear();
+            for (const char* word : {"yak", "zebra"}) {
+                dialog.ShowFind();
+                Type(dialog.EditWord, word);
+                Key(dialog.EditWord, Qt::Key_Return, QStringLiteral("\r"));
+                Key(dialog.EditWord, Qt::Key_Escape);
+                EXPECT_FALSE(dialog.isVisible());
+            }
+            int notices = 0;
+            for (const std::string& m : host.Messages)
+                notices += m == Cp949("검색 기록을 저장할 수 없습니다.\n") + unread ? 1 : 0;
+            EXPECT_EQ(notices, 1);
+            dialog.ShowFind();
+            ASSERT_EQ(dialog.EditWord->ItemCount(), 2);
+            EXPECT_EQ(dialog.EditWord->Item(0), "zebra");
+            EXPECT_EQ(dialog.EditWord->Item(1), "yak");
+            EXPECT_FALSE(dialog.SaveHistory());
+        },
+        20000));
+    ASSERT_EQ(chmod(unread.c_str(), 0600), 0);
+    ASSERT_TRUE(ReadFileBytes(unread, bytes));
+    EXPECT_EQ(bytes, old);
 }
 
 TEST_F(FindFormTest, ListSearchUpwardFromRowSevenAndDownwardFromTheStart)

@@ -377,8 +377,9 @@ TEST_F(MainFormTest, ClosePromptAndSettingsFile) {
         EXPECT_EQ(LastMessage(), Cp949("out.smi 파일을 저장할 수 없습니다."));
         EXPECT_EQ(ReadFile(dir + "out.smi"), "old captions\r\n");
         EXPECT_EQ(CurrentCaption().Modified, 1);
-        // Each close request while the failure is shown is refused: no save prompt comes back
-        // and no second message stacks.
+        // Each close request while the failure is shown is refused, a signal's as the program's
+        // end asking every window to close again: no save prompt comes back and no second
+        // message stacks.
         const size_t before = services->Messages.size();
         services->MessageAnswers.push_back(IDNO);
         services->WhileShown = [&] {
@@ -387,6 +388,7 @@ TEST_F(MainFormTest, ClosePromptAndSettingsFile) {
                     ASSERT_EQ(raise(signo), 0);
                     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                 }
+                QApplication::closeAllWindows();
             };
         };
         form->Close();

@@ -245,6 +245,23 @@ TEST_F(Refused, FilesThatCannotBeReadLeaveTheOpenDocument) {
                 // not: the mode goes off with the list shown. F12 then cannot show that text and
                 // the mode stays off.
                 if (noMemory) {
+                    // The same captions as the advanced mode's text: applying them is refused, and
+                    // the entries they replaced are made again from the rows that stand.
+                    main.ToggleAdvancedMode();
+                    view.Memo = c.bytes;
+                    view.MemoDirty = true;
+                    view.Messages.clear();
+                    view.WhileLoading = [] { gFailFrom = 2 * kLongCaption; };
+                    main.ToggleAdvancedMode();
+                    gFailFrom = 0;
+                    view.WhileLoading = nullptr;
+                    ASSERT_EQ(view.Messages.size(), 1u);
+                    EXPECT_EQ(view.Messages[0], Cp949("확장편집 내용이 너무 커서 적용할 수 없습니다."));
+                    ASSERT_TRUE(main.AdvancedMode());
+                    view.MemoDirty = false;
+                    main.ToggleAdvancedMode();
+                    ExpectDocumentKept();
+
                     main.ToggleAdvancedMode();
                     ASSERT_TRUE(main.AdvancedMode());
                     view.Messages.clear();
@@ -268,6 +285,75 @@ TEST_F(Refused, FilesThatCannotBeReadLeaveTheOpenDocument) {
                     EXPECT_EQ(view.Messages[0], Cp949("자막이 너무 커서 확장편집 모드로 바꿀 수 없습니다."));
                     EXPECT_FALSE(main.AdvancedMode());
                     EXPECT_FALSE(view.Advanced);
+
+                    // A file inserted in front of these captions, behind them or after the second
+                    // needs their texts' room once more, which cannot be had: the insert is refused,
+                    // or taken back once the entries took it, and every caption stands where it was.
+                    for (const int mode : {1, 2, 0}) {
+                        SCOPED_TRACE(mode);
+                        main.SelectRow(2);
+                        view.Messages.clear();
+                        view.OpenChoices = {dir + "a.smi"};
+                        view.InsertModes = {mode};
+                        gFailFrom = 2 * kLongCaption;
+                        main.InsertCommand();
+                        gFailFrom = 0;
+                        ASSERT_EQ(view.Messages.size(), 1u);
+                        EXPECT_EQ(view.Messages[0], Cp949("a.smi 파일이 너무 커서 읽을 수 없습니다."));
+                        EXPECT_TRUE(view.ListEnabled);
+                        ASSERT_EQ(main.Rows().Count(), 4);
+                        ASSERT_EQ(main.Caption().List().Count(), 3);
+                        for (int i = 1; i <= 3; ++i) {
+                            EXPECT_EQ(main.Rows().Sync(i), 500 + 1000 * i);
+                            EXPECT_EQ(main.Caption().List().Key(i - 1), TQzCaption::GetSyncWidth(500 + 1000 * i));
+                        }
+                    }
+
+                    // Inserted after a chosen caption of a large document, a file moves the later
+                    // captions before its own go in; when their room cannot be had (the entries'
+                    // table is full after a read, and it has room once, not twice) the insert is
+                    // refused and no caption stands moved.
+                    constexpr int kMany = 20000;
+                    std::string many = "<SAMI><BODY>\r\n";
+                    for (int i = 1; i <= kMany; ++i)
+                        many += "<SYNC Start=" + std::to_string(i * 1000) + "><P Class=KRCC>c\r\n";
+                    WriteFile(dir + "many.smi", many + "</BODY></SAMI>\r\n");
+                    view.Answers = {mrNo};
+                    ASSERT_TRUE(main.OpenCaptionFile(dir + "many.smi"));
+                    main.SelectRow(kMany - 1);
+                    view.Messages.clear();
+                    view.OpenChoices = {dir + "a.smi"};
+                    view.InsertModes = {0};
+                    gFailFrom = 48 * kMany;
+                    main.InsertCommand();
+                    gFailFrom = 0;
+                    ASSERT_EQ(view.Messages.size(), 1u);
+                    EXPECT_EQ(view.Messages[0], Cp949("a.smi 파일이 너무 커서 읽을 수 없습니다."));
+                    ASSERT_EQ(main.Rows().Count(), kMany + 1);
+                    ASSERT_EQ(main.Caption().List().Count(), kMany);
+                    EXPECT_EQ(main.Caption().List().Key(kMany - 1), TQzCaption::GetSyncWidth(kMany * 1000));
+                    EXPECT_EQ(main.Rows().Sync(kMany), kMany * 1000);
+
+                    // Inserted in front, the file goes into the rows whole, their room had before
+                    // they move; the entries whose room cannot be had then are made again from the
+                    // rows, and the save writes every caption.
+                    view.Messages.clear();
+                    view.OpenChoices = {dir + "a.smi"};
+                    view.InsertModes = {1};
+                    gFailFrom = 48 * kMany;
+                    main.InsertCommand();
+                    gFailFrom = 0;
+                    EXPECT_TRUE(view.Messages.empty());
+                    EXPECT_TRUE(view.ListEnabled);
+                    ASSERT_EQ(main.Rows().Count(), kMany + 3);
+                    EXPECT_EQ(main.Rows().Sync(2), 2000);
+                    EXPECT_EQ(main.Rows().Sync(3), 3000);
+                    view.SaveChoices = {dir + "many-saved.smi"};
+                    ASSERT_TRUE(main.SaveCaption(true));
+                    const std::string saved = ReadFile(dir + "many-saved.smi");
+                    size_t syncs = 0;
+                    for (size_t at = saved.find("<SYNC"); at != std::string::npos; at = saved.find("<SYNC", at + 1)) ++syncs;
+                    EXPECT_EQ(syncs, static_cast<size_t>(kMany + 2));
                     return;
                 }
 
@@ -387,4 +473,17 @@ TEST_F(Refused, AMovieThePlayerCannotOpenIsReportedAndClosed) {
     EXPECT_EQ(movie.Caption, "Preview");
     EXPECT_EQ(main.CurrentCaption.MovieFile, "");
     EXPECT_FALSE(main.IsMovieOpen());
+
+    // A movie the player refuses outright (it throws) while another is open: the next save's
+    // header names no movie, neither the refused one nor the one before.
+    WriteFile(dir + "first.avi", std::string("\0first", 6));
+    main.OpenPath(dir + "first.avi");
+    ASSERT_EQ(main.CurrentCaption.MovieFile, dir + "first.avi");
+    movie.OpenThrows = true;
+    main.OpenPath(dir + "bad.avi");
+    EXPECT_EQ(main.CurrentCaption.MovieFile, "");
+    EXPECT_EQ(movie.Caption, "Preview");
+    view.SaveChoices = {dir + "header.smi"};
+    ASSERT_TRUE(main.SaveCaption(true));
+    EXPECT_NE(ReadFile(dir + "header.smi").find(" *     Movie   File : \r\n"), std::string::npos);
 }

@@ -170,10 +170,28 @@ TEST(BlockOperations, TableBlockOperationsKeepTheOrder) {
     EXPECT_FALSE(t.ReplaceKeys(replace));  // too few
     replace = {"v", "w", "x", "y", "y"};
     EXPECT_FALSE(t.ReplaceKeys(replace));
+    replace = {"", "w", "x", "y", "z"};
+    EXPECT_FALSE(t.ReplaceKeys(replace));  // an empty key
     replace = {"v", "w", "x", "y", "z"};
     EXPECT_TRUE(t.ReplaceKeys(replace));
     EXPECT_EQ(t.IndexOf("y"), 3);
     EXPECT_EQ(t.Value(3), "2");
+    std::vector<std::string> tail = {"y2", "y1"};
+    EXPECT_FALSE(t.ReplaceKeysFrom(3, tail));  // not ascending
+    tail = {"", "a", "b", "c", "d"};
+    EXPECT_FALSE(t.ReplaceKeysFrom(0, tail));  // an empty key
+    EXPECT_EQ(t.Key(0), "v");
+    EXPECT_EQ(t.Key(4), "z");
+    // A read's entries are taken only in order and without an empty key.
+    TTarkiHash read(4);
+    std::vector<std::string> taken = {"b", "a"}, texts = {"1", "2"};
+    EXPECT_FALSE(read.TakeSorted(taken, texts));
+    taken = {"", "a"};
+    EXPECT_FALSE(read.TakeSorted(taken, texts));
+    EXPECT_EQ(read.Count(), 0);
+    taken = {"a", "b"};
+    EXPECT_TRUE(read.TakeSorted(taken, texts));
+    EXPECT_EQ(read.Get("b"), "2");
 }
 
 TEST(BlockOperations, TagStripMatchesTheSteps) {

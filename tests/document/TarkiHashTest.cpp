@@ -17,7 +17,7 @@ TEST(TarkiHash, KeepsKeyOrderAndReplacesValues) {
     EXPECT_EQ(t.Key(2), "c");
     EXPECT_EQ(t.Get("b"), "4");
 
-    TTarkiHash order(12);
+    TTarkiHash order(14);
     order.Add("a", "");
     order.Add("B", "");
     order.Add("\xB0\xA1", "");  // a lead byte sorts after every ASCII byte
@@ -32,9 +32,13 @@ TEST(TarkiHash, KeepsKeyOrderAndReplacesValues) {
     order.Add("       -5", "");
     order.Add("5", "");
     order.Add("-", "");
-    const char* const expected[] = {"-100", "       -5", "        5", "5", "       10", " 150000000", "1000000000",
-                                    "-", "B", "a", "ab", "\xB0\xA1"};
-    ASSERT_EQ(order.Count(), 12);
+    // Leading zeros do not count: "010" is 10, after "       10" (its byte-wise smaller
+    // spelling) and before 20.
+    order.Add("       20", "");
+    order.Add("010", "");
+    const char* const expected[] = {"-100", "       -5", "        5", "5", "       10", "010", "       20", " 150000000",
+                                    "1000000000", "-", "B", "a", "ab", "\xB0\xA1"};
+    ASSERT_EQ(order.Count(), 14);
     for (int i = 0; i < order.Count(); ++i) {
         EXPECT_EQ(order.Key(i), expected[i]);
         EXPECT_EQ(order.IndexOf(order.Key(i)), i);
