@@ -193,6 +193,56 @@ TEST_F(PadTest, UndoGivesBackTheTextInEveryBlockAndEditMode)
              EXPECT_EQ(pad.GetBookmarkStr(), "2:1");
          },
          {"ab1cdefg2h", "xyz"}, 6},
+        // Under word wrap a sort orders the lines a selected row belongs to, each whole with the
+        // bookmarks of its rows.
+        {"sort under word wrap with a bookmark", {"aaaabbbb", "c", ""},
+         [&] {
+             pad.SetBookmark(2, 1);
+             Select(TPoint(0, 1), TPoint(0, 3));
+             TQzPadTransform(pad).Sort(false);
+             EXPECT_EQ(Lines(), (Ls{"", "aaaa", "bbbb", "c"}));
+             EXPECT_EQ(pad.GetBookmarkStr(), "3:1");
+             EXPECT_EQ(pad.GetSelStart(), TPoint(0, 0));
+             EXPECT_EQ(pad.GetSelEnd(), TPoint(1, 3));
+         },
+         {"", "aaaabbbb", "c"}, 4},
+        // A column block's indent under word wrap goes in at the block's left edge on each row,
+        // a continuation row's edge counted from where that row begins in its line; the point at
+        // the right edge follows its text.
+        {"column block indent under word wrap", {"abcdefghij", "xyzw"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(2, 0), TPoint(4, 2));
+             Key('I', kShiftCtrl);
+             EXPECT_EQ(Lines(), (Ls{"ab  cd", "efgh  ", "ij", "xy  zw"}));
+             EXPECT_EQ(pad.SelAnchor(), TPoint(2, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(6, 3));
+             EXPECT_EQ(pad.CaretPos(), TPoint(6, 3));
+         },
+         {"ab  cdefgh  ij", "xy  zw"}, 6},
+        {"column block unindent under word wrap", {"ab  cdef  gh"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(2, 0), TPoint(4, 1));
+             Key('U', kShiftCtrl);
+             EXPECT_EQ(Lines(), (Ls{"abcdef", "gh"}));
+         },
+         {"abcdefgh"}, 6},
+        // A rewrite of a column block's rows keeps the lines those rows belong to.
+        {"case of a column block under word wrap", {"aaaabbbb", "cccc"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(1, 0), TPoint(3, 2));
+             TQzPadTransform(pad).ConvertSelText(ptctUpper);
+         },
+         {"aAAabBBb", "cCCc"}, 4},
+        {"fill of a column block under word wrap", {"aaaabbbb", "cccc"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(1, 0), TPoint(3, 2));
+             TQzPadTransform(pad).FillBlock("x", pfboFillAll, 0, 0);
+         },
+         {"axxaaabxxbbb", "cxxccc"}, 4},
         // A point right of a column block on its first row is beside it: the block moves there.
         {"column drop beside the block", {"abcd", "efgh", "ijkl"},
          [&] {
