@@ -243,6 +243,44 @@ TEST_F(PadTest, UndoGivesBackTheTextInEveryBlockAndEditMode)
              TQzPadTransform(pad).FillBlock("x", pfboFillAll, 0, 0);
          },
          {"axxaaabxxbbb", "cxxccc"}, 4},
+        // An edit reads at a caret on a character's second byte after that character; without a
+        // selection the selection's points go with the caret, in column mode too, so that none
+        // appears; the end of a selection at the caret goes with it.
+        {"delete at a caret inside a character", K({"가나다"}),
+         [&] {
+             Select(TPoint(3, 0), TPoint(3, 0));
+             Key(VK_DELETE);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(4, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 0));
+             EXPECT_EQ(pad.CaretPos(), TPoint(4, 0));
+         },
+         K({"가나"})},
+        {"delete at a caret inside a character in column mode", K({"가나다"}),
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(3, 0), TPoint(3, 0));
+             Key(VK_DELETE);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(4, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 0));
+         },
+         K({"가나"})},
+        {"word delete at a caret inside a character", K({"가나다"}),
+         [&] {
+             Select(TPoint(3, 0), TPoint(3, 0));
+             Key('T', kCtrl);
+         },
+         K({"가나"})},
+        {"typing over a selection that ends inside a character, undone", K({"가나다"}),
+         [&] {
+             Select(TPoint(0, 0), TPoint(3, 0));
+             Type("x");
+             EXPECT_EQ(Lines(), K({"x다"}));
+             Key('Z', kCtrl);
+             Key('Z', kCtrl);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(0, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 0));
+         },
+         K({"가나다"})},
         // A point right of a column block on its first row is beside it: the block moves there.
         {"column drop beside the block", {"abcd", "efgh", "ijkl"},
          [&] {
@@ -509,6 +547,14 @@ TEST_F(PadTest, UndoOfAnEditLeavesTheBookmarksSetSince)
              Key(VK_DELETE);
          },
          [&] { pad.SetBookmark(0, 0); }, "0:0"},
+        // The join hands line 0 the attribute of line 2; bookmark 0, set on another line since,
+        // does not come back with line 0's own attribute.
+        {"joined from a line with 0, then 0 set elsewhere", false, [&] { pad.SetBookmark(0, 0); },
+         [&] {
+             Select(TPoint(1, 0), TPoint(1, 2));
+             Key(VK_DELETE);
+         },
+         [&] { pad.SetBookmark(1, 0); }, "3:0"},
         // A break at a continuation row changes only that row's attribute.
         {"break at a row keeps the row's own bookmark", true, [&] { pad.SetBookmark(1, 4); }, breakAtRow, [] {},
          "1:4"},
