@@ -83,9 +83,9 @@ std::vector<int32_t> TQzPadTransform::Bookmarks(int first, int last) const
 void TQzPadTransform::ReplaceLines(int first, int last, const std::vector<std::string>& lines,
                                    std::vector<int32_t> bookmarks)
 {
-    const bool keepMarks = last - first + 1 == static_cast<int>(lines.size());
-    if (keepMarks && bookmarks.empty()) bookmarks = Bookmarks(first, last);
-    bool same = last - first + 1 == static_cast<int>(lines.size());
+    const bool perRow = last - first + 1 == static_cast<int>(lines.size());
+    if (perRow && bookmarks.empty()) bookmarks = Bookmarks(first, last);
+    bool same = perRow;
     for (int i = first; same && i <= last; ++i) same = pad_.Lines()[i] == lines[static_cast<size_t>(i - first)];
     if (same) return;
 
@@ -97,19 +97,19 @@ void TQzPadTransform::ReplaceLines(int first, int last, const std::vector<std::s
     pad_.SetSelStart(start);
     pad_.SetSelEnd(end);
     if (start == end) pad_.SetCaretPosition(start);
-    // One new text per row: under word wrap a continuation row's text follows the row above
+    // With one new text per row, a continuation row's text (word wrap) follows the row above
     // without a line break, so that the rewrite keeps the lines the rows belong to.
     std::string text;
     for (size_t k = 0; k < lines.size(); ++k) {
         const TQzLineAttribute* a = pad_.Lines().Attribute(first + static_cast<int>(k));
-        if (k > 0 && !(keepMarks && a && a->Wrapped)) text += "\r\n";
+        if (k > 0 && !(perRow && a && a->Wrapped)) text += "\r\n";
         text += lines[k];
     }
     const int rows = pad_.Lines().Count();
     pad_.SetSelText(text);
     // Under word wrap the new texts may take other rows: the bookmarks then stay as the rewrite
     // left them.
-    if (keepMarks && pad_.Lines().Count() == rows) {
+    if (perRow && pad_.Lines().Count() == rows) {
         for (size_t k = 0; k < bookmarks.size() && k < lines.size(); ++k) {
             const int y = first + static_cast<int>(k);
             if (bookmarks[k] != -2) {

@@ -60,10 +60,9 @@ public:
 
 private:
     // Replaces rows first..last with `lines` as one undo step (nothing when they are equal).
-    // When the number of rows stays, `lines` holds one text per row (under word wrap a
-    // continuation row's text goes on its line), and, where the rows stay as many, each gets the
-    // bookmark of `bookmarks` at its index (by default the bookmark it had), so a rewrite moves no
-    // bookmark.
+    // With one text per row, a continuation row's text (word wrap) goes on the line of the row
+    // above; and when the rewrite leaves as many rows as there were, each row gets the bookmark of
+    // `bookmarks` at its index (by default the bookmark it had), so a rewrite moves no bookmark.
     void ReplaceLines(int first, int last, const std::vector<std::string>& lines,
                       std::vector<int32_t> bookmarks = {});
     std::vector<int32_t> Bookmarks(int first, int last) const;
