@@ -12,16 +12,19 @@
 // that of the time; work in proportion to the rows grows as the lines do. The same three edits
 // run down the rows of one long line wrapped at width 3 (below). Block indent, unindent and
 // replace-all of a stream selection over 10,000 and 40,000 wrapped lines, and the undo of each,
-// change the rows of every line (below). A search through 10,000 and 40,000 lines, with and
-// without word wrap, reads the whole text (below).
+// change the rows of every line (below); so do the indent of a column block at column 1 of every
+// row and its undo; a sort of the same lines, sorted the other way round, moves every line. A
+// search through 10,000 and 40,000 lines, with and without word wrap, reads the whole text (below).
 
 #include "editor/model/QzPadModel.h"
 #include "editor/model/QzPadSearch.h"
+#include "editor/model/QzPadTransform.h"
 #include "editor/model/QzSmiSyntax.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -282,6 +285,48 @@ void ReplaceJ(TQzPadModel& pad)
     search.ReplaceAll("j", "jj", TQzFindOptions());
 }
 
+void ColumnIndent(TQzPadModel& pad)
+{
+    pad.SetBlockMode(qzbmColumn);
+    const int last = pad.Lines().Count() - 1;
+    pad.SetCaretPosition(TPoint(3, last));
+    pad.SetSelStart(TPoint(1, 0));
+    pad.SetSelEnd(TPoint(3, last));
+    pad.BlockIndent();
+}
+
+void SortDescending(TQzPadModel& pad)
+{
+    pad.SelectNone();
+    TQzPadTransform(pad).Sort(true);
+}
+
+void BM_WrappedColumnIndent(benchmark::State& state) { TimeWrappedEdit(state, "abcdefghij", ColumnIndent, false); }
+void BM_UndoWrappedColumnIndent(benchmark::State& state) { TimeWrappedEdit(state, "abcdefghij", ColumnIndent, true); }
+
+// range(0) lines, each its number (zero-padded) and a tail that wraps it into two rows, in
+// ascending order: the descending sort reverses them.
+void BM_WrappedSort(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    TimeEdit(state,
+             [&](TQzPadModel& pad) {
+                 std::vector<std::string> text;
+                 text.reserve(static_cast<size_t>(lines));
+                 char number[16];
+                 for (int i = 0; i < lines; ++i) {
+                     std::snprintf(number, sizeof number, "%06d", i);
+                     text.push_back(std::string(number) + "abcdefgh");
+                 }
+                 pad.SetFontMetrics(8, 13);
+                 pad.SetClientSize(34 + 100 * 8, 4 + 60 * 17);
+                 pad.SetLines(text);
+                 pad.SetColumnCount(static_cast<int>(state.range(1)));
+                 pad.SetWordWrap(qzwwUser);
+             },
+             SortDescending, false);
+}
+
 void BM_WrappedIndent(benchmark::State& state) { TimeWrappedEdit(state, "abcdefghij", Indent, false); }
 void BM_UndoWrappedIndent(benchmark::State& state) { TimeWrappedEdit(state, "abcdefghij", Indent, true); }
 void BM_WrappedUnindent(benchmark::State& state) { TimeWrappedEdit(state, "  abcdefghij", Unindent, false); }
@@ -300,6 +345,9 @@ BENCHMARK(BM_WrappedUnindent)->Apply(WrappedSizes);
 BENCHMARK(BM_UndoWrappedUnindent)->Apply(WrappedSizes);
 BENCHMARK(BM_WrappedReplaceAll)->Apply(WrappedSizes);
 BENCHMARK(BM_UndoWrappedReplaceAll)->Apply(WrappedSizes);
+BENCHMARK(BM_WrappedColumnIndent)->Apply(WrappedSizes);
+BENCHMARK(BM_UndoWrappedColumnIndent)->Apply(WrappedSizes);
+BENCHMARK(BM_WrappedSort)->Apply(WrappedSizes);
 
 // ---- a search through a wrapped text ----
 

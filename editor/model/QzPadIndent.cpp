@@ -148,8 +148,10 @@ void TQzPadModel::DoBlockIndent(bool indent)
         BeginUpdate();
         const bool wasLoading = loading_;
         loading_ = true;
-        if (s.Y != e.Y && (blockMode_ == qzbmLine || wordWrap_ != qzwwNone))
+        if (s.Y != e.Y && blockMode_ == qzbmLine)
             IndentLines(s, e, indent, blanks);
+        else if (s.Y != e.Y && wordWrap_ != qzwwNone)
+            IndentColumnRows(s, e, indent, blanks);
         else if (wordWrap_ != qzwwNone)
             IndentInRow(s, hasSel, indent, blanks);
         else
@@ -187,6 +189,56 @@ void TQzPadModel::IndentLines(TPoint s, TPoint e, bool indent, const std::string
         RewriteLines(s.Y, lastRow, edit, [size](int p) { return p == 0 ? 0 : p + size; });
     else
         RewriteLines(s.Y, lastRow, edit, [size](int p) { return std::max(p - size, 0); });
+}
+
+// A column block over several rows under word wrap: each row of the block gets the blanks at the
+// block's left edge on that row (moved right off a trail byte), or loses them there, as the rows
+// stand when it begins; a row that ends before the edge has nothing there. The edge of a row is
+// its column in its line: the row's start in the line plus the block's left column. A line is
+// rewritten once for all its rows in the block. The caret and the selection points follow their
+// text; a point at an edge stays before the blanks.
+void TQzPadModel::IndentColumnRows(TPoint s, TPoint e, bool indent, const std::string& blanks)
+{
+    const int size = static_cast<int>(blanks.size());
+    std::vector<int> edges;  // the offsets changed in the line being rewritten, left to right
+    auto edit = [&](int first, int last, std::string& text) {
+        text = LogicalLine(first);
+        edges.clear();
+        int rowStart = 0;
+        for (int y = first; y <= last; ++y) {
+            const std::string row = ExpandedLine(y);
+            const int edge = QzAdjustEdge(row, s.X);
+            if (y >= s.Y && y <= e.Y && static_cast<int>(row.size()) >= edge) edges.push_back(rowStart + edge);
+            rowStart += static_cast<int>(row.size());
+        }
+        if (!indent) {
+            // Blanks at an edge that overlap those taken at the edge before it stay.
+            std::vector<int> taken;
+            for (int at : edges) {
+                if (!taken.empty() && at < taken.back() + size) continue;
+                if (text.compare(static_cast<size_t>(at), blanks.size(), blanks) == 0) taken.push_back(at);
+            }
+            edges = std::move(taken);
+        }
+        for (auto it = edges.rbegin(); it != edges.rend(); ++it) {
+            if (indent)
+                text.insert(static_cast<size_t>(*it), blanks);
+            else
+                text.erase(static_cast<size_t>(*it), blanks.size());
+        }
+        return !edges.empty();
+    };
+    auto move = [&](int p) {
+        int moved = p;
+        for (int at : edges) {
+            if (indent && at < p)
+                moved += size;
+            else if (!indent && at < p)
+                moved -= std::min(size, p - at);
+        }
+        return moved;
+    };
+    RewriteLines(s.Y, e.Y, edit, move);
 }
 
 // No selection, or one within a row, under word wrap: the blanks go in at the block's left edge

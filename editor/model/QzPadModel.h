@@ -574,6 +574,7 @@ private:
     void DoBlockIndent(bool indent);
     void IndentLines(TPoint s, TPoint e, bool indent, const std::string& blanks);
     void IndentInRow(TPoint s, bool hasSel, bool indent, const std::string& blanks);
+    void IndentColumnRows(TPoint s, TPoint e, bool indent, const std::string& blanks);
     void IndentAtEdge(TPoint s, TPoint e, bool hasSel, bool indent, const std::string& blanks);
     TPoint OffTrailByte(TPoint p) const;
     // A point of the selection moved right off a trail byte.

@@ -83,9 +83,9 @@ std::vector<int32_t> TQzPadTransform::Bookmarks(int first, int last) const
 void TQzPadTransform::ReplaceLines(int first, int last, const std::vector<std::string>& lines,
                                    std::vector<int32_t> bookmarks)
 {
-    const bool keepMarks = last - first + 1 == static_cast<int>(lines.size());
-    if (keepMarks && bookmarks.empty()) bookmarks = Bookmarks(first, last);
-    bool same = last - first + 1 == static_cast<int>(lines.size());
+    const bool perRow = last - first + 1 == static_cast<int>(lines.size());
+    if (perRow && bookmarks.empty()) bookmarks = Bookmarks(first, last);
+    bool same = perRow;
     for (int i = first; same && i <= last; ++i) same = pad_.Lines()[i] == lines[static_cast<size_t>(i - first)];
     if (same) return;
 
@@ -97,14 +97,26 @@ void TQzPadTransform::ReplaceLines(int first, int last, const std::vector<std::s
     pad_.SetSelStart(start);
     pad_.SetSelEnd(end);
     if (start == end) pad_.SetCaretPosition(start);
-    pad_.SetSelText(JoinCrLf(lines));
-    if (keepMarks) {
+    // With one new text per row, a continuation row's text (word wrap) follows the row above
+    // without a line break, so that the rewrite keeps the lines the rows belong to.
+    std::string text;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const TQzLineAttribute* a = pad_.Lines().Attribute(first + static_cast<int>(k));
+        if (k > 0 && !(perRow && a && a->Wrapped)) text += "\r\n";
+        text += lines[k];
+    }
+    const int rows = pad_.Lines().Count();
+    pad_.SetSelText(text);
+    // Under word wrap the new texts may take other rows: the bookmarks then stay as the rewrite
+    // left them.
+    if (perRow && pad_.Lines().Count() == rows) {
         for (size_t k = 0; k < bookmarks.size() && k < lines.size(); ++k) {
             const int y = first + static_cast<int>(k);
-            if (bookmarks[k] != -2)
-                pad_.Lines().EnsureAttribute(y, bookmarks[k], false)->Bookmark = bookmarks[k];
-            else if (TQzLineAttribute* a = pad_.Lines().Attribute(y))
+            if (bookmarks[k] != -2) {
+                if (TQzLineAttribute* a = pad_.Lines().EnsureAttribute(y, bookmarks[k], false)) a->Bookmark = bookmarks[k];
+            } else if (TQzLineAttribute* a = pad_.Lines().Attribute(y)) {
                 a->Bookmark = -2;
+            }
         }
     }
     if (mode != qzbmLine) pad_.SetBlockMode(mode);
@@ -122,8 +134,9 @@ void TQzPadTransform::InsertAt(TPoint at, const std::string& text)
 
 void TQzPadTransform::Sort(bool descending)
 {
+    TQzPadStrings& store = pad_.Lines();
     int first = 0;
-    int last = pad_.Lines().Count() - 1;
+    int last = store.Count() - 1;
     if (pad_.GetSelectAvail()) {
         const TPoint s = pad_.GetSelStart();
         const TPoint e = pad_.GetSelEnd();
@@ -132,28 +145,55 @@ void TQzPadTransform::Sort(bool descending)
         last = std::min(e.Y, last);
     }
     if (last <= first) return;
+    // Under word wrap the lines that the range's rows belong to are sorted, each a whole line:
+    // the order is that of the same text without word wrap.
+    first = pad_.LogicalFirst(first);
+    last = pad_.LogicalLast(pad_.LogicalFirst(last));
 
-    // The lines are sorted in a store of their own, whose attributes carry each line's bookmark.
+    // Each line is the group of its rows; the groups are sorted in a store of their own whose
+    // attributes carry each group's place in the range (in the bookmark field), so that the order
+    // is the line store's own. A group keeps its rows and their attributes: its text is the same,
+    // so it wraps into the same rows, and every bookmark stays on its row of its line.
+    std::vector<std::pair<int, int>> groups;  // first and last row
     TQzPadStrings sorted;
-    std::vector<std::string> raw;
-    std::vector<std::unique_ptr<TQzLineAttribute>> marks;
-    for (int i = first; i <= last; ++i) {
-        raw.push_back(pad_.Lines()[i]);
-        const TQzLineAttribute* a = pad_.Lines().Attribute(i);
-        marks.push_back(std::make_unique<TQzLineAttribute>(a ? a->Bookmark : -2, false));
+    std::vector<std::string> keys;
+    std::vector<std::unique_ptr<TQzLineAttribute>> places;
+    for (int y = first; y <= last; y = groups.back().second + 1) {
+        groups.emplace_back(y, pad_.LogicalLast(y));
+        std::string key;
+        for (int k = y; k <= groups.back().second; ++k) key += store[k];
+        keys.push_back(std::move(key));
+        places.push_back(std::make_unique<TQzLineAttribute>(static_cast<int32_t>(groups.size() - 1), false));
     }
-    sorted.InsertLines(0, std::move(raw), std::move(marks));
+    if (groups.size() < 2) return;
+    sorted.InsertLines(0, std::move(keys), std::move(places));
     sorted.SortBy(0, sorted.Count() - 1, !descending);
-    std::vector<std::string> out;
-    std::vector<int32_t> bookmarks;
+
+    std::vector<std::string> rows;
+    std::vector<std::unique_ptr<TQzLineAttribute>> attrs;
+    bool same = true;
     for (int i = 0; i < sorted.Count(); ++i) {
-        out.push_back(sorted[i]);
-        bookmarks.push_back(sorted.Attribute(i)->Bookmark);
+        const std::pair<int, int> g = groups[static_cast<size_t>(sorted.Attribute(i)->Bookmark)];
+        for (int k = g.first; k <= g.second; ++k) {
+            same = same && store[k] == store[first + static_cast<int>(rows.size())];
+            rows.push_back(store[k]);
+            const TQzLineAttribute* a = store.Attribute(k);
+            attrs.push_back(a ? std::make_unique<TQzLineAttribute>(*a) : nullptr);
+        }
     }
 
     pad_.BeginUpdate();
     const TQzBlockMode mode = pad_.BlockMode();
-    ReplaceLines(first, last, out, bookmarks);
+    if (!same) {
+        // One undo step that gives back the rows with their attributes, bookmarks included.
+        pad_.RewriteStep(first, last, [&] {
+            store.DeleteLines(first, last - first + 1);
+            store.InsertLines(first, std::move(rows), std::move(attrs));
+            return last;
+        });
+        pad_.SetModified(true);
+        pad_.Invalidate();
+    }
     if (mode != qzbmLine) pad_.SetBlockMode(qzbmLine);
     const TPoint end(pad_.ExpandedLineLength(last), last);
     RestoreSelection(pad_, TPoint(0, first), end, end);

@@ -31,7 +31,9 @@ public:
     explicit TQzPadTransform(TQzPadModel& pad) : pad_(pad) {}
 
     // Sorts the selection's lines (a selection over more than one line) or, without a selection,
-    // all lines, ignoring ASCII case. The sorted lines stay selected.
+    // all lines, ignoring ASCII case; under word wrap the lines the range's rows belong to, each
+    // whole. Every line keeps its text (tabs included) and the bookmarks of its rows. The sorted
+    // lines stay selected.
     void Sort(bool descending);
     // Deletes the selection, then inserts `count` lines at the caret, each the value formatted
     // with `format` (see FormatIncNo), the value going from `start` by `step`; the caret ends on
@@ -57,9 +59,10 @@ public:
     bool Reload();
 
 private:
-    // Replaces lines first..last with `lines` as one undo step (nothing when they are equal).
-    // When the number of lines stays, each new line gets the bookmark of `bookmarks` at its index
-    // (by default the bookmark its line had), so a rewrite moves no bookmark.
+    // Replaces rows first..last with `lines` as one undo step (nothing when they are equal).
+    // With one text per row, a continuation row's text (word wrap) goes on the line of the row
+    // above; and when the rewrite leaves as many rows as there were, each row gets the bookmark of
+    // `bookmarks` at its index (by default the bookmark it had), so a rewrite moves no bookmark.
     void ReplaceLines(int first, int last, const std::vector<std::string>& lines,
                       std::vector<int32_t> bookmarks = {});
     std::vector<int32_t> Bookmarks(int first, int last) const;

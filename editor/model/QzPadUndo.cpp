@@ -20,10 +20,14 @@ TQzPadModel::TEditScope::TEditScope(TQzPadModel& pad) : pad_(pad)
     // The moving edge of a column block may stand inside a character; what an edit reads at the
     // caret begins after it. The block itself keeps its edge: each of its rows is cut at that
     // column, moved off a trail byte on that row alone, as it is shown; moving the edge for all
-    // rows would take a column more from the others than the selected text holds.
+    // rows would take a column more from the others than the selected text holds. Without a
+    // selection both of its points go with the caret, so that no selection appears.
     if (QzIsTrailAt(pad_.ExpandedCurLine(), pad_.caretX_)) {
         const bool block = pad_.blockMode_ == qzbmColumn && pad_.GetSelectAvail();
-        if (pad_.selEnd_ == pad_.CaretPos() && !block) ++pad_.selEnd_.X;
+        if (pad_.selEnd_ == pad_.CaretPos() && !block) {
+            if (pad_.selAnchor_ == pad_.selEnd_) ++pad_.selAnchor_.X;
+            ++pad_.selEnd_.X;
+        }
         pad_.StoreCaret(TPoint(pad_.caretX_ + 1, pad_.caretY_));
     }
     pad_.pending_.clear();

@@ -601,6 +601,12 @@ TEST_F(PadTest, SetLineUnderWrapMergesTheWrittenLine)
     EXPECT_EQ(Lines(), (Ls{"1234", "Zefg", "h", "xyz"}));
     EXPECT_EQ(pad.CaretPos(), TPoint(1, 1));
     EXPECT_FALSE(pad.Modified() == false);
+    // A line above the caret on the last row that loses rows leaves the caret on the text.
+    SetText({"abcdefghij", "xy"});
+    Caret(1, 3);
+    pad.SetLine(0, "a");
+    EXPECT_EQ(Lines(), (Ls{"aefg", "hij", "xy"}));
+    EXPECT_EQ(pad.CaretPos(), TPoint(1, 2));
 }
 
 TEST_F(PadTest, WindowWrapFollowsTheWidthWithoutModifying)

@@ -34,7 +34,9 @@
 #include "editor/model/QzPadSearch.h"
 #include "editor/model/QzPadTransform.h"
 #include "platform/core/Cp949.h"
+#include "platform/core/SysUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -94,13 +96,14 @@ enum class Effect { Plain, Resets, Empties };
 
 // The commands a run draws from: those of the first runs, those with the replacements, the
 // rewrites and the bookmarks besides, those with column blocks down the rows of one long line
-// besides (its texts and commands), or those with block indents and replacements over a stream
-// of rows besides, so that a run kept from an earlier set replays as it failed.
-enum class Commands { First, WithRewritesAndBookmarks, WithLongLineBlocks, WithStreamRewrites };
+// besides (its texts and commands), those with block indents and replacements over a stream of
+// rows besides, or those with sorts and column block indents besides, so that a run kept from an
+// earlier set replays as it failed.
+enum class Commands { First, WithRewritesAndBookmarks, WithLongLineBlocks, WithStreamRewrites, WithSortsAndColumnIndents };
 
 class Fuzz {
 public:
-    Fuzz(TQzPadModel& pad, RecorderView& view, Commands commands = Commands::WithStreamRewrites)
+    Fuzz(TQzPadModel& pad, RecorderView& view, Commands commands = Commands::WithSortsAndColumnIndents)
         : pad_(pad), view_(view), transform_(pad), search_(pad), commands_(commands)
     {
         for (const char* u : kSyllables) {
@@ -151,6 +154,8 @@ public:
     long pointsChecked = 0;    // presses and drops on a column block's rows, inside it or beside
     long streamRewritesChecked = 0;  // indents and replacements over a stream of rows compared
     long rowCountsChanged = 0;       // of those, the ones that changed the number of rows
+    long sortsChecked = 0;           // sorts that reordered lines, compared with the lines before
+    long columnIndentsChecked = 0;   // indents and unindents of column blocks over several rows
 
 private:
     unsigned Pick(unsigned n) { return static_cast<unsigned>(rng_() % n); }
@@ -237,7 +242,7 @@ private:
 
     void Step()
     {
-        static const unsigned kRange[] = {100, 112, 124, 134};
+        static const unsigned kRange[] = {100, 112, 124, 134, 142};
         const unsigned r = Pick(kRange[static_cast<int>(commands_)]);
         std::string what;
         Effect effect = Effect::Plain;
@@ -290,8 +295,10 @@ private:
             what = Bookmark();
         } else if (r < 124) {
             what = ColumnBlock();
-        } else {
+        } else if (r < 134) {
             what = StreamRewrite();
+        } else {
+            what = Pick(3) == 0 ? Sort() : ColumnIndent();
         }
         Observe(what, effect);
     }
@@ -686,6 +693,147 @@ private:
         const Text now = Logical();
         if (now != expected) fault_ = what + " gives\n" + Join(now) + "instead of\n" + Join(expected);
         else if (std::string rows = RowsAsWrapped(now); !rows.empty()) fault_ = what + ": " + rows;
+        return what;
+    }
+
+    // A sort of the selection's lines (a stream, a column block or none) as the menu command
+    // makes it. Under word wrap the lines the range's rows belong to are sorted, each whole: the
+    // lines outside stay, those inside are the same lines, each with the bookmarks of its rows,
+    // in order (ASCII case ignored), in the rows a wrap of them gives.
+    std::string Sort()
+    {
+        pad_.ImeEndComposition();
+        const int count = pad_.Lines().Count();
+        switch (Pick(3)) {
+        case 0: pad_.SetSelStart(pad_.CaretPos()); break;
+        case 1: {
+            const int a = static_cast<int>(Pick(static_cast<unsigned>(count)));
+            const int b = std::min(a + static_cast<int>(Pick(6)), count - 1);
+            pad_.SetSelStart(TPoint(static_cast<int>(Pick(5)), a));
+            pad_.SetCaretPosition(TPoint(static_cast<int>(Pick(5)), b));
+            pad_.SetSelEnd(pad_.CaretPos());
+            break;
+        }
+        default: break;
+        }
+        const bool descending = Pick(2) == 0;
+        const std::string what = std::string(descending ? "sort descending" : "sort ascending") +
+                                 (pad_.GetSelectAvail() ? " of the selection" : "");
+        // Each logical line: its raw text and the bookmarks of its rows.
+        auto lines = [this] {
+            std::vector<std::pair<std::string, std::string>> out;
+            for (int y = 0; y < pad_.Lines().Count(); ++y) {
+                const TQzLineAttribute* a = pad_.Lines().Attribute(y);
+                if (y == 0 || !(a && a->Wrapped)) out.emplace_back();
+                out.back().first += pad_.Lines().Get(y);
+                out.back().second += std::to_string(a ? a->Bookmark : -2) + " ";
+            }
+            return out;
+        };
+        int from = 0;
+        int to = count - 1;
+        if (pad_.GetSelectAvail()) {
+            from = pad_.GetSelStart().Y;
+            to = pad_.GetSelStart().Y == pad_.GetSelEnd().Y ? from : std::min(pad_.GetSelEnd().Y, count - 1);
+        }
+        from = LineOfRow(from);
+        to = LineOfRow(to);
+        const auto before = lines();
+        transform_.Sort(descending);
+        const auto after = lines();
+        if (after.size() != before.size()) {
+            fault_ = what + " changed the number of lines";
+            return what;
+        }
+        for (size_t k = 0; k < after.size(); ++k) {
+            const bool inside = static_cast<int>(k) >= from && static_cast<int>(k) <= to;
+            if (!inside && after[k] != before[k]) fault_ = what + " changed line " + std::to_string(k) + " outside its range";
+            if (inside && static_cast<int>(k) > from) {
+                const int order = CompareText(after[k - 1].first, after[k].first);
+                if (descending ? order < 0 : order > 0) fault_ = what + " left lines " + std::to_string(k - 1) + " and " + std::to_string(k) + " out of order";
+            }
+        }
+        auto range = [&](std::vector<std::pair<std::string, std::string>> v) {
+            v = std::vector<std::pair<std::string, std::string>>(v.begin() + from, v.begin() + to + 1);
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        if (range(after) != range(before)) fault_ = what + " lost a line or a line's bookmarks";
+        if (std::string rows = RowsAsWrapped(Logical()); fault_.empty() && !rows.empty()) fault_ = what + ": " + rows;
+        if (after != before) ++sortsChecked;
+        return what;
+    }
+
+    // A block indent or unindent of a column block over several rows. Each row of the block gets
+    // the blanks at the block's left edge on that row (after a character the edge falls inside;
+    // nothing on a row that ends before it), as the rows stand before the step, whatever line
+    // the row belongs to; under word wrap the caret and the selection follow their text. An
+    // unindent takes out only blanks, whole indents of them, on the lines the block's rows belong
+    // to.
+    std::string ColumnIndent()
+    {
+        pad_.ImeEndComposition();
+        const int count = pad_.Lines().Count();
+        if (count < 2) return "no column indent on one row";
+        const int a = static_cast<int>(Pick(static_cast<unsigned>(count - 1)));
+        const int b = std::min(a + 1 + static_cast<int>(Pick(5)), count - 1);
+        const int l = static_cast<int>(Pick(9));
+        const int r = l + static_cast<int>(Pick(5));
+        pad_.SetBlockMode(qzbmColumn);
+        const bool flip = Pick(2) == 0;
+        pad_.SetSelStart(flip ? TPoint(r, b) : TPoint(l, a));
+        pad_.SetCaretPosition(flip ? TPoint(l, a) : TPoint(r, b));
+        pad_.SetSelEnd(pad_.CaretPos());
+        const bool indent = Pick(3) != 0;
+        const std::string what = std::string(indent ? "column block indent " : "column block unindent ") + std::to_string(l) +
+                                 "," + std::to_string(a) + "-" + std::to_string(r) + "," + std::to_string(b);
+        const int size = pad_.IndentSize();
+        const std::string blanks(static_cast<size_t>(size), ' ');
+        // The offsets in their lines where the blanks go, by line, and the lines as expected.
+        std::vector<std::vector<int>> edges(static_cast<size_t>(LineOfRow(count - 1) + 1));
+        const Text expected = JoinedRows([&](int y) {
+            std::string row = pad_.ExpandStr(pad_.Lines().Get(y));
+            const int edge = QzAdjustEdge(row, l);
+            if (y >= a && y <= b && static_cast<int>(row.size()) >= edge) {
+                edges[static_cast<size_t>(LineOfRow(y))].push_back(LogicalPos(TPoint(edge, y)).X);
+                row.insert(static_cast<size_t>(edge), blanks);
+            }
+            return row;
+        });
+        // The edit reads at the caret after a character the caret stands inside.
+        const TPoint caret(QzAdjustEdge(pad_.ExpandedCurLine(), pad_.CaretX()), pad_.CaretY());
+        std::vector<TPoint> points{LogicalPos(caret), LogicalPos(pad_.SelAnchor()), LogicalPos(pad_.SelMovingEnd())};
+        for (TPoint& p : points) {
+            const int offset = p.X;
+            for (int at : edges[static_cast<size_t>(p.Y)]) p.X += at < offset ? size : 0;
+        }
+        const Text old = Logical();
+        Key(indent ? 'I' : 'U', TShiftState(ssShift) | TShiftState(ssCtrl));
+        const Text now = Logical();
+        ++columnIndentsChecked;
+        if (indent) {
+            if (now != expected) fault_ = what + " gives\n" + Join(now) + "instead of\n" + Join(expected);
+            // A point past the end of a row that goes on lies in the next row, perhaps inside a
+            // character: the caret then rests after it.
+            TPoint moved = LogicalPos(pad_.CaretPos());
+            if (moved.X == points[0].X + 1 && moved.Y == points[0].Y && QzIsTrailAt(now[static_cast<size_t>(moved.Y)], points[0].X))
+                --moved.X;
+            const std::vector<TPoint> after{moved, LogicalPos(pad_.SelAnchor()), LogicalPos(pad_.SelMovingEnd())};
+            if (fault_.empty() && pad_.WordWrap() != qzwwNone && after != points) fault_ = what + " left the caret or the selection off its text";
+        } else {
+            auto skeleton = [](std::string t) {
+                t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+                return t;
+            };
+            if (now.size() != old.size()) fault_ = what + " changed the number of lines";
+            for (size_t k = 0; k < now.size() && fault_.empty(); ++k) {
+                const bool kept = now[k] == old[k];
+                if (!kept && (edges[k].empty() || skeleton(now[k]) != skeleton(old[k]) || now[k].size() > old[k].size() ||
+                              (old[k].size() - now[k].size()) % static_cast<size_t>(size) != 0))
+                    fault_ = what + " gives\n" + Join(now) + "from\n" + Join(old);
+            }
+        }
+        if (std::string rows = RowsAsWrapped(now); fault_.empty() && !rows.empty()) fault_ = what + ": " + rows;
         return what;
     }
 
@@ -1226,6 +1374,9 @@ const KeptSeed kKeptSeeds[] = {
     {"PressBesideAColumnBlockStartedADrag", 3, 3697262094u, Commands::WithLongLineBlocks},
     {"DropBesideAColumnBlockWasRefused", 3, 953453411u, Commands::WithLongLineBlocks},
     {"DropBesideAColumnBlockWasRefusedUnderColumnWrap", 10, 774252441u, Commands::WithLongLineBlocks},
+    {"SortUnderWordWrapChangedTheLines", 5, 939271648u, Commands::WithSortsAndColumnIndents},
+    {"SortLostTheTabsOfItsLines", 3, 2067734657u, Commands::WithSortsAndColumnIndents},
+    {"ColumnIndentUnderWordWrapWentInAtTheLineStart", 6, 52789217u, Commands::WithSortsAndColumnIndents},
 };
 
 class PadFuzzSeedTest : public PadTest, public ::testing::WithParamInterface<KeptSeed> {};
@@ -1244,10 +1395,11 @@ TEST_P(PadFuzzTest, EditsKeepCharactersWholeAndUndoGivesBackEveryStep)
     if (steps > 1000)
         std::printf("%s: %ld steps, %ld undo steps checked, %ld column removals checked, %ld column pastes checked, "
                     "%ld points on column blocks checked, %ld stream rewrites checked (%ld changing the rows), "
-                    "%ld rewrites recorded, %ld bookmark changes, %lld ms\n",
+                    "%ld rewrites recorded, %ld bookmark changes, %ld sorts checked, %ld column indents checked, %lld ms\n",
                     CombinationName(GetParam()).c_str(), fuzz.stepsRun, fuzz.undosChecked, fuzz.removalsChecked,
                     fuzz.pastesChecked, fuzz.pointsChecked, fuzz.streamRewritesChecked, fuzz.rowCountsChanged,
-                    fuzz.rewritesRecorded, fuzz.marksChanged, static_cast<long long>(ms));
+                    fuzz.rewritesRecorded, fuzz.marksChanged, fuzz.sortsChecked, fuzz.columnIndentsChecked,
+                    static_cast<long long>(ms));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, PadFuzzTest, ::testing::Range(0, kCombinations),

@@ -146,6 +146,16 @@ TEST_F(PadTest, UndoGivesBackTheTextInEveryBlockAndEditMode)
              EXPECT_FALSE(pad.GetSelectAvail());
          },
          {"  abcdefghij"}, 6},
+        {"block indent inside a continuation row without a selection", {"abcdefghij"},
+         [&] {
+             Select(TPoint(2, 1), TPoint(2, 1));
+             Key('I', kShiftCtrl);
+             EXPECT_EQ(Lines(), (Ls{"abcdef", "gh  ij"}));
+             EXPECT_EQ(pad.SelAnchor(), TPoint(2, 1));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 1));
+             EXPECT_EQ(pad.CaretPos(), TPoint(4, 1));
+         },
+         {"abcdefgh  ij"}, 6},
         // Word delete: "when p is 0 this is Delete", and Delete takes the selection out.
         {"word delete at the line's end with a selection", {"abc", "def"},
          [&] {
@@ -193,6 +203,209 @@ TEST_F(PadTest, UndoGivesBackTheTextInEveryBlockAndEditMode)
              EXPECT_EQ(pad.GetBookmarkStr(), "2:1");
          },
          {"ab1cdefg2h", "xyz"}, 6},
+        // Under word wrap a sort orders the lines a selected row belongs to, each whole with the
+        // bookmarks of its rows.
+        {"sort under word wrap with a bookmark", {"aaaabbbb", "c", ""},
+         [&] {
+             pad.SetBookmark(2, 1);
+             Select(TPoint(0, 1), TPoint(0, 3));
+             TQzPadTransform(pad).Sort(false);
+             EXPECT_EQ(Lines(), (Ls{"", "aaaa", "bbbb", "c"}));
+             EXPECT_EQ(pad.GetBookmarkStr(), "3:1");
+             EXPECT_EQ(pad.GetSelStart(), TPoint(0, 0));
+             EXPECT_EQ(pad.GetSelEnd(), TPoint(1, 3));
+         },
+         {"", "aaaabbbb", "c"}, 4},
+        // A column block's indent under word wrap goes in at the block's left edge on each row,
+        // a continuation row's edge counted from where that row begins in its line; the point at
+        // the right edge follows its text.
+        {"column block indent under word wrap", {"abcdefghij", "xyzw"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(2, 0), TPoint(4, 2));
+             Key('I', kShiftCtrl);
+             EXPECT_EQ(Lines(), (Ls{"ab  cd", "efgh  ", "ij", "xy  zw"}));
+             EXPECT_EQ(pad.SelAnchor(), TPoint(2, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(6, 3));
+             EXPECT_EQ(pad.CaretPos(), TPoint(6, 3));
+         },
+         {"ab  cdefgh  ij", "xy  zw"}, 6},
+        {"column block unindent under word wrap", {"ab  cdef  gh"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(2, 0), TPoint(4, 1));
+             Key('U', kShiftCtrl);
+             EXPECT_EQ(Lines(), (Ls{"abcdef", "gh"}));
+         },
+         {"abcdefgh"}, 6},
+        // A rewrite of a column block's rows keeps the lines those rows belong to.
+        {"case of a column block under word wrap", {"aaaabbbb", "cccc"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(1, 0), TPoint(3, 2));
+             TQzPadTransform(pad).ConvertSelText(ptctUpper);
+         },
+         {"aAAabBBb", "cCCc"}, 4},
+        {"fill of a column block under word wrap", {"aaaabbbb", "cccc"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(1, 0), TPoint(3, 2));
+             TQzPadTransform(pad).FillBlock("x", pfboFillAll, 0, 0);
+         },
+         {"axxaaabxxbbb", "cxxccc"}, 4},
+        // An edit reads at a caret on a character's second byte after that character; without a
+        // selection the selection's points go with the caret, in column mode too, so that none
+        // appears; the end of a selection at the caret goes with it.
+        {"delete at a caret inside a character", K({"가나다"}),
+         [&] {
+             Select(TPoint(3, 0), TPoint(3, 0));
+             Key(VK_DELETE);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(4, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 0));
+             EXPECT_EQ(pad.CaretPos(), TPoint(4, 0));
+         },
+         K({"가나"})},
+        {"delete at a caret inside a character in column mode", K({"가나다"}),
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(3, 0), TPoint(3, 0));
+             Key(VK_DELETE);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(4, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 0));
+         },
+         K({"가나"})},
+        {"word delete at a caret inside a character", K({"가나다"}),
+         [&] {
+             Select(TPoint(3, 0), TPoint(3, 0));
+             Key('T', kCtrl);
+         },
+         K({"가나"})},
+        {"typing over a selection that ends inside a character, undone", K({"가나다"}),
+         [&] {
+             Select(TPoint(0, 0), TPoint(3, 0));
+             Type("x");
+             EXPECT_EQ(Lines(), K({"x다"}));
+             Key('Z', kCtrl);
+             Key('Z', kCtrl);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(0, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(4, 0));
+         },
+         K({"가나다"})},
+        // Under word wrap the end of a row that goes on is the start of the next: a point there
+        // after an edit stands at the start of the next row, and Right there, even with
+        // ScrollPastEOL, goes to it.
+        {"stream indent leaving a point at the end of a row that goes on", {"abcdefgh", "xy"},
+         [&] {
+             Select(TPoint(4, 0), TPoint(1, 2));
+             Key('I', kShiftCtrl);
+             EXPECT_EQ(Lines(), (Ls{"  abcd", "efgh", "  xy"}));
+             EXPECT_EQ(pad.SelAnchor(), TPoint(0, 1));
+         },
+         {"  abcdefgh", "  xy"}, 6},
+        {"typing up to the end of a row that goes on", {"abcdeXgh"},
+         [&] {
+             Select(TPoint(5, 0), TPoint(5, 0));
+             Type("f");
+             EXPECT_EQ(pad.CaretPos(), TPoint(0, 1));
+         },
+         {"abcdefXgh"}, 6},
+        {"block indent up to the end of a row that goes on", {"abcdefgh"},
+         [&] {
+             Select(TPoint(4, 0), TPoint(4, 0));
+             Key('I', kShiftCtrl);
+             EXPECT_EQ(pad.SelAnchor(), TPoint(4, 0));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(0, 1));
+             EXPECT_EQ(pad.CaretPos(), TPoint(0, 1));
+         },
+         {"abcd  efgh"}, 6},
+        {"right at the end of a row that goes on with ScrollPastEOL", {"abcdefgh"},
+         [&] {
+             pad.SetOptions(pad.Options().With(qzoScrollPastEOL));
+             Select(TPoint(6, 0), TPoint(6, 0));
+             Key(VK_RIGHT);
+             Type("x");
+         },
+         {"abcdefxgh"}, 6},
+        // A row that continues row 0 belongs to the line that row 0 begins: an edit there wraps
+        // that whole line again.
+        {"column paste at the start of a row that continues row 0", K({"abc가나"}),
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(0, 1), TPoint(0, 1));
+             view.ClipboardSetText("x");
+             Key('V', kCtrl);
+             EXPECT_EQ(Lines(), K({"abcx", "가나"}));
+         },
+         K({"abcx가나"}), 4},
+        {"typing at the start of a row that continues row 0", K({"abc가나"}),
+         [&] {
+             Select(TPoint(0, 1), TPoint(0, 1));
+             Type("x");
+             EXPECT_EQ(Lines(), K({"abcx", "가나"}));
+         },
+         K({"abcx가나"}), 4},
+        // A column removal lays out again the lines it cuts: the drop point on a line it does not
+        // cut, below one that lost rows, moves up with its row; one past the end of a row shorter
+        // than the block's left edge keeps its column.
+        {"drop moved onto an uncut line below one that lost rows", {"ab12cde", "x", "fgh"},
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(1, 0), TPoint(3, 3));
+             pad.DragDrop(true, pad.EditRect().Left + 1, pad.EditRect().Top + 3 * pad.LineHeight() + 2, TShiftState());
+         },
+         {"a2e", "b1x", "cdf  g  h", ""}, 3},
+        {"drop moved past the end of a row shorter than the block's left edge", {"abcdef", "a", "abcdef"},
+         [&] {
+             pad.SetOptions(pad.Options().With(qzoScrollPastEOL));
+             Key('B', kCtrl);
+             Select(TPoint(2, 0), TPoint(4, 2));
+             pad.DragDrop(true, pad.EditRect().Left + 5 * pad.CharWidth() + 1, pad.EditRect().Top + pad.LineHeight() + 2, TShiftState());
+             EXPECT_EQ(pad.SelAnchor(), TPoint(5, 1));
+         },
+         {"abef", "a    cd", "abef   ", "     cd", ""}, 80},
+        // A dropped column block is selected as wide as its widest row: one of its rows reaches
+        // past the right edge to take a whole character.
+        {"column drop copy of a block with a character across its right edge", K({"a가b", "abcd", "xxxx"}),
+         [&] {
+             Key('B', kCtrl);
+             Select(TPoint(1, 0), TPoint(2, 1));
+             pad.DragDrop(true, pad.EditRect().Left + 1, pad.EditRect().Top + 2 * pad.LineHeight() + 2, TShiftState(ssCtrl));
+             EXPECT_EQ(pad.SelAnchor(), TPoint(0, 2));
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(2, 3));
+         },
+         K({"a가b", "abcd", "가xxxx", "b", ""}), 80},
+        // A stream indent up to a line's start: the point there, below a line that gained a row,
+        // moves down with its row.
+        {"stream indent ending at the start of a line below one that gains a row", {"abcdef", "gh", "xyz"},
+         [&] {
+             Select(TPoint(2, 0), TPoint(0, 1));
+             Key('I', kShiftCtrl);
+             EXPECT_EQ(pad.SelMovingEnd(), TPoint(0, 2));
+             EXPECT_EQ(pad.CaretPos(), TPoint(0, 2));
+         },
+         {"  abcdef", "gh", "xyz"}, 6},
+        // The rows of a rewrite go into the store with their attributes: a line's first row that
+        // reads as the continuation row it replaces is no continuation, and a line laid out again
+        // in more rows drops the bookmark of a continuation row it rebuilt, as typing does.
+        {"unindent of a line that loses a row above a line of the same text", {"xy", "  ab", "ab"},
+         [&] {
+             pad.SetBookmark(1, -1);
+             pad.SetBookmark(1, -1);
+             Select(TPoint(0, 1), TPoint(2, 3));
+             Key('U', kShiftCtrl);
+         },
+         {"xy", "ab", "ab"}, 2},
+        {"column paste into a line with a bookmarked continuation row", {"abcdefgh", "ij"},
+         [&] {
+             pad.SetBookmark(1, 3);
+             Key('B', kCtrl);
+             Select(TPoint(0, 0), TPoint(0, 0));
+             view.ClipboardSetText("xxxx\r\n");
+             Key('V', kCtrl);
+             EXPECT_EQ(Lines(), (Ls{"xxxx", "abcd", "efgh", "ij"}));
+             EXPECT_EQ(pad.GetBookmarkStr(), "");
+         },
+         {"xxxxabcdefgh", "ij"}, 4},
         // A point right of a column block on its first row is beside it: the block moves there.
         {"column drop beside the block", {"abcd", "efgh", "ijkl"},
          [&] {
@@ -459,6 +672,14 @@ TEST_F(PadTest, UndoOfAnEditLeavesTheBookmarksSetSince)
              Key(VK_DELETE);
          },
          [&] { pad.SetBookmark(0, 0); }, "0:0"},
+        // The join hands line 0 the attribute of line 2; bookmark 0, set on another line since,
+        // does not come back with line 0's own attribute.
+        {"joined from a line with 0, then 0 set elsewhere", false, [&] { pad.SetBookmark(0, 0); },
+         [&] {
+             Select(TPoint(1, 0), TPoint(1, 2));
+             Key(VK_DELETE);
+         },
+         [&] { pad.SetBookmark(1, 0); }, "3:0"},
         // A break at a continuation row changes only that row's attribute.
         {"break at a row keeps the row's own bookmark", true, [&] { pad.SetBookmark(1, 4); }, breakAtRow, [] {},
          "1:4"},
